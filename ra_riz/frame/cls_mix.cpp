@@ -1,0 +1,26 @@
+#include "ra_riz/frame/cls_mix.h"
+
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/frame/thread_state.h"
+
+namespace ra_riz {
+
+frame::LanguageFollower clsMix::startUp() {
+  frame::initialiseMessages();
+  return frame::LanguageFollower();
+}
+
+clsMix::clsMix(Key) : language_(startUp()) { frame::initialiseConstants(); }
+
+std::shared_ptr<clsMix> clsMix::create() { return std::make_shared<clsMix>(Key{}); }
+
+std::shared_ptr<clsMix> clsMix::global() {
+  thread_local std::shared_ptr<clsMix> instance = create();
+  return instance;
+}
+
+std::shared_ptr<clsMix> clsMix::get_clsMix() {
+  return std::static_pointer_cast<clsMix>(shared_from_this());
+}
+
+}  // namespace ra_riz

@@ -1,0 +1,42 @@
+// clsMix: the library's main utility class. Its members live with their areas as
+// member groups; this class joins them and adds the lifecycle members.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/frame/language_follower.h"
+#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/text/number_parse.h"
+
+namespace ra_riz {
+
+class clsMix : public Dispatch, public text::NumberParseMembers {
+ public:
+  // A new object. Creation sets up the thread's messages, follows the language
+  // runtime's current language from now on, and computes the angle constants;
+  // an error of the runtime passes to the caller and no object is made.
+  static std::shared_ptr<clsMix> create();
+  // The thread's implicit instance, made on first use.
+  static std::shared_ptr<clsMix> global();
+
+  Long lDebugId() const { return lDebugId_; }
+  void TearDown() {}
+  // A new reference to this very object (the member named clsMix).
+  std::shared_ptr<clsMix> get_clsMix();
+
+  String typeName() const override { return u"clsMix"; }
+
+ private:
+  struct Key {};
+
+ public:
+  explicit clsMix(Key);
+
+ private:
+  static frame::LanguageFollower startUp();
+
+  Long lDebugId_ = 0;
+  frame::LanguageFollower language_;
+};
+
+}  // namespace ra_riz

@@ -1,0 +1,21 @@
+// The subscription that clsMix, clsFile and the message box form hold: it applies
+// the runtime's current language on creation and every later change.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/platform/language_runtime.h"
+
+namespace ra_riz::frame {
+
+class LanguageFollower {
+ public:
+  // Subscribes, then passes the current language id and name to the change
+  // handler. Errors of the runtime pass to the caller.
+  LanguageFollower();
+
+ private:
+  std::unique_ptr<RuntimeSupport> support_;
+};
+
+}  // namespace ra_riz::frame

@@ -1,0 +1,25 @@
+#include "ra_riz/frame/library_classes.h"
+
+#include <mutex>
+
+#include "ra_riz/frame/cls_component.h"
+#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/platform/class_registry.h"
+
+namespace ra_riz::frame {
+
+void registerLibraryClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    platform::registerClass(u"RA_Riz.clsMix", [] { return Object(clsMix::create()); });
+    platform::registerClass(u"RA_Riz.clsComponent", [] { return Object(clsComponent::create()); });
+    platform::registerClass(u"RA_Riz.clsDebug", [] { return Object(clsDebug::create()); });
+  });
+}
+
+Object createLibraryObject(StringView progId) {
+  registerLibraryClasses();
+  return platform::createObject(progId);
+}
+
+}  // namespace ra_riz::frame

@@ -1,0 +1,47 @@
+#include "ra_riz/platform/class_registry.h"
+
+#include <map>
+#include <mutex>
+
+#include "ra_riz/platform/error.h"
+
+namespace ra_riz::platform {
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::map<String, ClassFactory, std::less<>> factories;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+void registerClass(StringView progId, ClassFactory factory) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.factories.insert_or_assign(String(progId), std::move(factory));
+}
+
+bool isRegistered(StringView progId) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  return r.factories.find(progId) != r.factories.end();
+}
+
+Object createObject(StringView progId) {
+  ClassFactory factory;
+  {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto found = r.factories.find(progId);
+    if (found == r.factories.end()) throw Error(err::kCantCreateObject, String(progId));
+    factory = found->second;
+  }
+  return factory();  // unlocked: a class may create others while it starts
+}
+
+}  // namespace ra_riz::platform

@@ -1,0 +1,56 @@
+#include "ra_riz/platform/services.h"
+
+#include <mutex>
+
+namespace ra_riz::platform {
+namespace {
+
+template <typename Service, typename Default>
+class Slot {
+ public:
+  std::shared_ptr<Service> get() {
+    std::lock_guard lock(mutex_);
+    if (!service_) service_ = std::make_shared<Default>();
+    return service_;
+  }
+  std::shared_ptr<Service> set(std::shared_ptr<Service> service) {
+    std::lock_guard lock(mutex_);
+    std::swap(service_, service);
+    return service;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<Service> service_;
+};
+
+Slot<UserInterface, TerminalUserInterface>& uiSlot() {
+  static Slot<UserInterface, TerminalUserInterface> slot;
+  return slot;
+}
+Slot<UserLocale, EnvironmentLocale>& localeSlot() {
+  static Slot<UserLocale, EnvironmentLocale> slot;
+  return slot;
+}
+Slot<LanguageRuntime, InProcessLanguageRuntime>& runtimeSlot() {
+  static Slot<LanguageRuntime, InProcessLanguageRuntime> slot;
+  return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<UserInterface> userInterface() { return uiSlot().get(); }
+std::shared_ptr<UserLocale> userLocale() { return localeSlot().get(); }
+std::shared_ptr<LanguageRuntime> languageRuntime() { return runtimeSlot().get(); }
+
+std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service) {
+  return uiSlot().set(std::move(service));
+}
+std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service) {
+  return localeSlot().set(std::move(service));
+}
+std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service) {
+  return runtimeSlot().set(std::move(service));
+}
+
+}  // namespace ra_riz::platform

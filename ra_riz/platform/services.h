@@ -1,0 +1,24 @@
+// The process-wide registry of platform services. Each service has a default
+// backend made on first use; a host installs its own before use (tests install the
+// doubles of ra_riz/testing). Reading is safe from any thread; a service stays
+// alive for as long as a caller holds the pointer it got.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/platform/language_runtime.h"
+#include "ra_riz/platform/user_interface.h"
+#include "ra_riz/platform/user_locale.h"
+
+namespace ra_riz::platform {
+
+std::shared_ptr<UserInterface> userInterface();
+std::shared_ptr<UserLocale> userLocale();
+std::shared_ptr<LanguageRuntime> languageRuntime();
+
+// Installing nullptr restores the default backend. Each returns the previous one.
+std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
+std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
+std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
+
+}  // namespace ra_riz::platform

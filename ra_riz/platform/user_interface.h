@@ -1,0 +1,51 @@
+// Message boxes, the beep and the pending-events pump, as the library shows them on
+// a host's behalf.
+#pragma once
+
+#include <cstdio>
+
+#include "ra_riz/platform/types.h"
+
+namespace ra_riz {
+
+// Message box style values and answers of the platform.
+namespace mb {
+inline constexpr Long kOk = 0;
+inline constexpr Long kYesNo = 4;
+inline constexpr Long kIconExclamation = 48;
+inline constexpr Long kDefButton2 = 256;
+inline constexpr Long kIdOk = 1;
+inline constexpr Long kIdCancel = 2;
+inline constexpr Long kIdYes = 6;
+inline constexpr Long kIdNo = 7;
+}  // namespace mb
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  // A modal box; returns the answer (mb::kIdOk, kIdYes, kIdNo, ...).
+  virtual Long msgBox(const String& prompt, Long style, const String& title) = 0;
+  virtual void beep() = 0;
+  // Lets the host's pending window events run.
+  virtual void doEvents() = 0;
+};
+
+// The default backend: draws the box on a stream (stderr), and reads the answer
+// from the terminal only when standard input is one; otherwise it takes the
+// default button at once, so scripts and CI never block.
+class TerminalUserInterface : public UserInterface {
+ public:
+  explicit TerminalUserInterface(std::FILE* out = stderr, std::FILE* in = stdin);
+  Long msgBox(const String& prompt, Long style, const String& title) override;
+  void beep() override;
+  void doEvents() override {}
+
+ private:
+  std::FILE* out_;
+  std::FILE* in_;
+};
+
+// The text drawing of a box, shared by the terminal backend and the command line.
+std::string drawMessageBox(const String& prompt, Long style, const String& title);
+
+}  // namespace ra_riz

@@ -1,0 +1,19 @@
+// UTF-8 <-> 16-bit text conversion, used only at the edges (command line, file
+// names, the settings file). Invalid input never throws: bad UTF-8 bytes become
+// U+FFFD, and lone surrogates are written as U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ra_riz/platform/types.h"
+
+namespace ra_riz {
+
+String fromUtf8(std::string_view text);
+std::string toUtf8(StringView text);
+
+// Latin-1 widening for ASCII literals in code that builds messages.
+String fromAscii(std::string_view text);
+
+}  // namespace ra_riz

@@ -1,0 +1,42 @@
+#include "ra_riz/testing/sandbox.h"
+
+#include <exception>
+#include <thread>
+
+#include "ra_riz/platform/services.h"
+
+namespace ra_riz::testing {
+
+Sandbox::Sandbox()
+    : ui_(std::make_shared<RecordingUserInterface>()),
+      runtime_(std::make_shared<ScriptedLanguageRuntime>()) {
+  previousUi_ = platform::install(std::shared_ptr<UserInterface>(ui_));
+  previousLocale_ = platform::install(std::shared_ptr<UserLocale>(std::make_shared<FixedLocale>()));
+  previousRuntime_ = platform::install(std::shared_ptr<LanguageRuntime>(runtime_));
+}
+
+Sandbox::~Sandbox() {
+  platform::install(previousUi_);
+  platform::install(previousLocale_);
+  platform::install(previousRuntime_);
+}
+
+void Sandbox::setLocale(char16_t decimalSeparator, char16_t groupSeparator) {
+  platform::install(
+      std::shared_ptr<UserLocale>(std::make_shared<FixedLocale>(decimalSeparator, groupSeparator)));
+}
+
+void onFreshThread(const std::function<void()>& body) {
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      body();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace ra_riz::testing

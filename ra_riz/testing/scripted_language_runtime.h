@@ -1,0 +1,52 @@
+// A language-runtime double for one thread: the test sets the current language,
+// raises LanguageChanged to every live subscriber at once, counts what the library
+// asks of it, and can be told to fail.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ra_riz/platform/language_runtime.h"
+
+namespace ra_riz::testing {
+
+// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
+// weakly, since per-thread library state may outlive a test's runtime.
+class ScriptedLanguageRuntime : public LanguageRuntime,
+                                public std::enable_shared_from_this<ScriptedLanguageRuntime> {
+ public:
+  explicit ScriptedLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
+
+  // Sets the current language and notifies every live subscriber synchronously.
+  void raise(Long languageId, String language);
+  // Sets the current language without notifying anyone.
+  void setCurrent(Long languageId, String language);
+
+  int liveSubscribers() const;
+  int sourcesCreated() const { return sourcesCreated_; }
+  int tablesLoaded() const { return tablesLoaded_; }
+
+  // Failure switches; each failing call throws Error 440.
+  bool failSubscribe = false;
+  bool failReadLanguage = false;
+  bool failCreateSource = false;
+  bool refuseModule = false;
+
+  std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
+  std::shared_ptr<MessageSource> createMessageSource() override;
+
+ private:
+  class Support;
+  class Source;
+  struct Subscriber {
+    LanguageHandler handler;
+  };
+
+  Long languageId_;
+  String language_;
+  std::vector<std::shared_ptr<Subscriber>> subscribers_;
+  int sourcesCreated_ = 0;
+  int tablesLoaded_ = 0;
+};
+
+}  // namespace ra_riz::testing

@@ -1,0 +1,183 @@
+#include "ra_riz/text/number_parse.h"
+
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/platform/error.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/platform/utf.h"
+
+namespace ra_riz::text {
+namespace {
+
+bool endsWithDigit(StringView text) {
+  return !text.empty() && text.back() >= u'0' && text.back() <= u'9';
+}
+
+String longText(Long value) { return fromAscii(std::to_string(value)); }
+
+// The text form of a limit for a message; a limit that has none shows as nothing,
+// so that reporting a failure never fails itself.
+String limitText(const Variant& limit) {
+  try {
+    return limit.toText();
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+void replaceAll(String& text, char16_t from, char16_t to) {
+  for (auto& c : text) {
+    if (c == from) c = to;
+  }
+}
+
+}  // namespace
+
+Parsed<Long> parseLong(StringView text, Long min, Long max) {
+  if (text.empty()) return {0, failure::kEmpty};
+  if (!endsWithDigit(text)) return {0, failure::kLastNotDigit};
+  const auto locale = platform::userLocale();
+  const auto whole = locale->textToLong(text);
+  if (!whole) return {0, failure::kNotANumber};
+  const auto real = locale->textToDouble(text);
+  if (!real || *real != static_cast<Double>(*whole)) return {0, failure::kNotInteger};
+  if (min != max && (*whole < min || *whole > max)) return {0, failure::kOutOfRange};
+  return {*whole, std::nullopt};
+}
+
+Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max) {
+  if (text.empty()) return {{}, failure::kEmpty};
+  if (!endsWithDigit(text)) return {{}, failure::kLastNotDigit};
+  if (text.find_first_of(u".,") != StringView::npos) return {{}, failure::kNotInteger};
+  const auto value = platform::userLocale()->textToDecimal(text);
+  if (!value) return {{}, failure::kNotANumber};
+  const Variant v = *value;
+  const Variant lo = min.isMissing() ? Variant(Integer{0}) : min;
+  const Variant hi = max.isMissing() ? Variant(Double{1e20}) : max;
+  try {
+    const auto differ = compare(lo, hi);
+    if (differ && *differ != 0) {
+      const auto below = compare(v, lo);
+      const auto above = compare(v, hi);
+      if ((below && *below < 0) || (above && *above > 0)) return {{}, failure::kOutOfRange};
+    }
+  } catch (const Error&) {
+    return {{}, failure::kNotANumber};  // a limit the ordering cannot compare
+  }
+  return {fromAscii(value->toString('.')), std::nullopt};
+}
+
+std::optional<String> valueErrorMessage(Integer code, StringView strErr1, StringView strErr2) {
+  switch (code) {
+    case failure::kEmpty:
+      return frame::lookupMessage(6, u"Nem lehet üresen hagyni a mezőt!");
+    case failure::kNotANumber:
+      return frame::lookupMessage(7, u"Hibás karakterek! Számot kell megadni!");
+    case failure::kLastNotDigit:
+      return frame::lookupMessage(8, u"Hibás az utolsó karakter! Számot kell megadni!");
+    case failure::kNotInteger:
+      return frame::lookupMessage(9, u"Egész számot kell megadni!");
+    case failure::kOutOfRange:
+      return frame::lookupMessage(10, u"Min/max. tartományon kivüli érték:") + String(strErr1) +
+             u"-" + String(strErr2);
+    case failure::kTooLong:
+      return frame::lookupMessage(11, u"Maximum ") + String(strErr2) +
+             frame::lookupMessage(12, u" karakter hosszú lehet a mező!");
+    default:
+      return std::nullopt;
+  }
+}
+
+String NumberParseMembers::fStrTrimChar(String sTxt, Boolean bVesszoPontCsere) const {
+  replaceAll(sTxt, u'\'', u' ');
+  replaceAll(sTxt, u',', bVesszoPontCsere ? u'.' : u' ');
+  replaceAll(sTxt, u';', u' ');
+  replaceAll(sTxt, u'\t', u' ');
+  replaceAll(sTxt, u'"', u' ');
+  const auto first = sTxt.find_first_not_of(u' ');
+  if (first == String::npos) return {};
+  sTxt = sTxt.substr(first, sTxt.find_last_not_of(u' ') - first + 1);
+  // Collapsing every run in one pass gives what repeated pair replacement reaches.
+  String out;
+  out.reserve(sTxt.size());
+  for (char16_t c : sTxt) {
+    if (c != u' ' || out.empty() || out.back() != u' ') out.push_back(c);
+  }
+  return out;
+}
+
+Boolean NumberParseMembers::fbIsInLongRange(Double dx) const {
+  return dx >= -2147483647.0 && dx <= 2147483647.0;
+}
+
+Long NumberParseMembers::fStr2Long(Boolean& bOk, const String& sTxt, Long lMin, Long lMax,
+                                   Boolean bShowErr) const {
+  const auto parsed = parseLong(sTxt, lMin, lMax);
+  bOk = parsed.ok();
+  if (parsed.ok()) return parsed.value;
+  if (bShowErr) fValueErrorBeep(*parsed.failure, sTxt, longText(lMin), longText(lMax));
+  return 0;
+}
+
+Boolean NumberParseMembers::fStr2Code(const String& sTxt, Long& lCode, Long lCodeMin, Long lCodeMax,
+                                      Boolean bShowErr) const {
+  Boolean ok = false;
+  const Long value = fStr2Long(ok, sTxt, lCodeMin, lCodeMax, bShowErr);
+  if (ok) lCode = value;
+  return ok;
+}
+
+Long NumberParseMembers::fStr2Byte(Boolean& bOk, const String& sTxt, Long lMin, Long lMax,
+                                   Boolean bShowErr) const {
+  return fStr2Long(bOk, sTxt, lMin, lMax, bShowErr);
+}
+
+Boolean NumberParseMembers::fbStrToKhV(const String& Str, Byte& khv, Boolean ShowErr) const {
+  Boolean ok = false;
+  const Long value = fStr2Byte(ok, Str, 0, 255, ShowErr);
+  if (ok) khv = static_cast<Byte>(value);
+  return ok;
+}
+
+Boolean NumberParseMembers::fbStrToKhM(const String& Str, Byte& khm, Boolean ShowErr) const {
+  return fbStrToKhV(Str, khm, ShowErr);
+}
+
+String NumberParseMembers::fStr_LongLong(Boolean& OK, const String& Str, Variant x_min,
+                                         Variant x_max, Boolean ShowErr) const {
+  if (x_min.isMissing()) x_min = Integer{0};
+  if (x_max.isMissing()) x_max = Double{1e20};
+  auto parsed = parseLongLong(Str, x_min, x_max);
+  OK = parsed.ok();
+  if (parsed.ok()) return std::move(parsed.value);
+  if (ShowErr) fValueErrorText(*parsed.failure, Str, limitText(x_min), limitText(x_max));
+  return {};
+}
+
+void NumberParseMembers::fValueErrorText(Integer ErrorValue, const String& title, String strErr1,
+                                         String strErr2) const {
+  const auto message = valueErrorMessage(ErrorValue, strErr1, strErr2);
+  if (message) platform::userInterface()->msgBox(*message, mb::kIconExclamation, title);
+}
+
+void NumberParseMembers::fValueErrorBeep(Integer ErrorValue, const String& title,
+                                         const String& strErr1, const String& strErr2) const {
+  platform::userInterface()->beep();
+  fValueErrorText(ErrorValue, title, strErr1, strErr2);
+}
+
+String NumberParseMembers::fstrGetCurrentDecimal() const {
+  const Double half = 1.0 / 2;
+  return platform::userLocale()->numberToText(half).substr(1, 1);
+}
+
+String NumberParseMembers::fstrUseDotDecimal(const String& strNr) const {
+  const String separator = fstrGetCurrentDecimal();
+  if (separator.empty()) return strNr;
+  const auto at = strNr.find(separator[0]);
+  if (at == String::npos) return strNr;
+  String out = strNr;
+  out[at] = u'.';
+  return out;
+}
+
+}  // namespace ra_riz::text
