@@ -1,5 +1,8 @@
 // riz: the library's functions for shells and scripts.
+// Exit status: 0 success, 1 the value or operation failed, 2 wrong usage.
 #include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
 
 #include "tools/riz/commands.h"
 
@@ -8,6 +11,14 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int exitCode = 0;
   riz::addParseCommand(app, exitCode);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int shown = app.exit(e);
+    return shown == 0 ? 0 : 2;  // --help is not an error
+  } catch (const std::exception& e) {
+    std::cerr << "riz: " << e.what() << '\n';
+    return 2;
+  }
   return exitCode;
 }

@@ -81,7 +81,7 @@ int run(const ParseOptions& o) {
     return 0;
   }
   const auto message = text::valueErrorMessage(*failure, minText, maxText);
-  std::cout << "failure " << *failure << ": " << toUtf8(message.value_or(String())) << '\n';
+  std::cout << "failure " << *failure << ": " << toUtf8(message.value_or(String())) << std::endl;
   if (o.show) {
     // The same path a host field takes, so the box (and the beep) look as they would there.
     if (o.kind == "longlong") {
