@@ -5,12 +5,17 @@
 #include <memory>
 
 #include "ra_riz/frame/language_follower.h"
+#include "ra_riz/geometry/angles.h"
 #include "ra_riz/platform/dispatch.h"
+#include "ra_riz/text/helpers.h"
 #include "ra_riz/text/number_parse.h"
 
 namespace ra_riz {
 
-class clsMix : public Dispatch, public text::NumberParseMembers {
+class clsMix : public Dispatch,
+               public text::NumberParseMembers,
+               public text::HelperMembers,
+               public geometry::AngleMembers {
  public:
   // A new object. Creation sets up the thread's messages, follows the language
   // runtime's current language from now on, and computes the angle constants;

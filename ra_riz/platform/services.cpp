@@ -37,11 +37,17 @@ Slot<LanguageRuntime, InProcessLanguageRuntime>& runtimeSlot() {
   return slot;
 }
 
+Slot<RandomSource, Xoshiro128Source>& randomSlot() {
+  static Slot<RandomSource, Xoshiro128Source> slot;
+  return slot;
+}
+
 }  // namespace
 
 std::shared_ptr<UserInterface> userInterface() { return uiSlot().get(); }
 std::shared_ptr<UserLocale> userLocale() { return localeSlot().get(); }
 std::shared_ptr<LanguageRuntime> languageRuntime() { return runtimeSlot().get(); }
+std::shared_ptr<RandomSource> randomSource() { return randomSlot().get(); }
 
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service) {
   return uiSlot().set(std::move(service));
@@ -51,6 +57,9 @@ std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service) {
 }
 std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service) {
   return runtimeSlot().set(std::move(service));
+}
+std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service) {
+  return randomSlot().set(std::move(service));
 }
 
 }  // namespace ra_riz::platform

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ra_riz/platform/language_runtime.h"
+#include "ra_riz/platform/random_source.h"
 #include "ra_riz/platform/user_interface.h"
 #include "ra_riz/platform/user_locale.h"
 
@@ -15,10 +16,12 @@ namespace ra_riz::platform {
 std::shared_ptr<UserInterface> userInterface();
 std::shared_ptr<UserLocale> userLocale();
 std::shared_ptr<LanguageRuntime> languageRuntime();
+std::shared_ptr<RandomSource> randomSource();
 
 // Installing nullptr restores the default backend. Each returns the previous one.
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
 std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
+std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service);
 
 }  // namespace ra_riz::platform

@@ -1,4 +1,4 @@
-// Subcommands of riz. Each adds itself to the app and returns the exit code holder.
+// Subcommands of riz. Each adds itself to the app and sets exitCode when it runs.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -7,5 +7,8 @@ namespace riz {
 
 // riz parse long|code|byte|longlong TEXT [--min N --max N] [--lang L] [--show]
 void addParseCommand(CLI::App& app, int& exitCode);
+
+// riz angle VALUE|- [--from rad|deg|gon] [--dms|--gon|--packed|--all] [--dot]
+void addAngleCommand(CLI::App& app, int& exitCode);
 
 }  // namespace riz

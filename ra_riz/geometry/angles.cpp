@@ -1,0 +1,160 @@
+#include "ra_riz/geometry/angles.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "ra_riz/frame/thread_state.h"
+#include "ra_riz/platform/error.h"
+#include "ra_riz/platform/number_format.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/platform/utf.h"
+#include "ra_riz/text/helpers.h"
+
+namespace ra_riz::geometry {
+namespace {
+
+Double pi() { return frame::threadState().pi; }
+Double twoPi() { return frame::threadState().twoPi; }
+
+// Truncation toward zero, then the Integer conversion with its overflow check.
+Integer truncToInteger(Double x) { return roundToInteger(std::trunc(x)); }
+
+Integer checkedInteger(Long x) {
+  if (x < -32768 || x > 32767) throw Error(err::kOverflow);
+  return static_cast<Integer>(x);
+}
+
+void splitThreeParts(Double radian, Integer& fok, Integer& perc, Double& mp, Double unitsPerPi,
+                     Double base) {
+  const Integer k = radian < 0 ? -1 : 1;
+  const Double x = std::fabs(radian) / pi() * unitsPerPi;
+  Integer whole = truncToInteger(x);
+  Integer part = truncToInteger((x - whole) * base);
+  Double rest = (x - (part / base + whole)) * (base * base);
+  rest = roundToInteger(rest * 100) / 100.0;
+  if (rest >= base) {
+    part = checkedInteger(Long{part} + 1);
+    rest = rest - base;
+  }
+  if (part >= base) {
+    whole = checkedInteger(Long{whole} + 1);
+    part = checkedInteger(Long{part} - static_cast<Long>(base));
+  }
+  fok = checkedInteger(Long{whole} * k);
+  perc = part;
+  mp = rest;
+}
+
+char16_t decimalSeparator() { return platform::userLocale()->decimalSeparator(); }
+
+const text::HelperMembers kHelpers;
+
+}  // namespace
+
+Double AngleMembers::fFokRad(Double fok) const { return fok / 180 * pi(); }
+Double AngleMembers::fRadFok(Double radian) const { return radian / pi() * 180; }
+Double AngleMembers::f400Rad(Double fok) const { return fok / 200 * pi(); }
+Double AngleMembers::fRad400(Double radian) const { return radian / pi() * 200; }
+
+Double AngleMembers::fAngle_radian2degree(Double radian, Boolean to400) const {
+  return to400 ? radian / pi() * 200 : radian / pi() * 180;
+}
+
+Double AngleMembers::fAngle_degree2radian(Double Value, Boolean is400) const {
+  return is400 ? Value / 200 * pi() : Value / 180 * pi();
+}
+
+void AngleMembers::fRadFokPercMp(Double radian, Integer& fok, Integer& perc, Double& mp) const {
+  splitThreeParts(radian, fok, perc, mp, 180, 60);
+}
+
+void AngleMembers::fAngle_radian2fok_perc_mp(Double radian, Integer& fok, Integer& perc, Double& mp,
+                                             Boolean to400) const {
+  if (to400) {
+    splitThreeParts(radian, fok, perc, mp, 200, 100);
+  } else {
+    splitThreeParts(radian, fok, perc, mp, 180, 60);
+  }
+}
+
+String AngleMembers::fPrintFokPercMp(Integer fok, Integer perc, Double mp, Byte fokWidth,
+                                     Byte percWidth, Byte mpWidth, String* fokCh,
+                                     const String& percCh, const String& mpCh) const {
+  String degreeMark = fokCh != nullptr ? *fokCh : String(u"@");
+  if (degreeMark == u"@") {
+    degreeMark = String(1, kDegreeSign);
+    if (fokCh != nullptr) *fokCh = degreeMark;
+  }
+  return kHelpers.fPrintLong(fok, fokWidth) + degreeMark + kHelpers.fPrintLong(perc, percWidth) +
+         percCh + kHelpers.fPrintDouble(mp, 2, mpWidth) + mpCh;
+}
+
+Variant AngleMembers::fAngle_print_fok_perc_mp(Integer fok, Integer perc, Double mp, Boolean is400,
+                                               Byte fokWidth, Byte percWidth, Byte mpWidth) const {
+  String degreeMark = is400 ? u"g" : String(1, kDegreeSign);
+  return fPrintFokPercMp(fok, perc, mp, fokWidth, percWidth, mpWidth, &degreeMark,
+                         is400 ? u"c" : u"'", is400 ? u"cc" : u"''");
+}
+
+Variant AngleMembers::fvRadFok(Double rad, Boolean F_P_M) const {
+  static const Double quarterPi = std::atan(1.0);
+  const Long q = roundToLong(rad / quarterPi * 16200000);
+  const Double d = std::floor(q / 360000.0);
+  const Long r = roundToLong(q - d * 360000);
+  const Double m = std::floor(r / 6000.0);
+  const Double s = (r - m * 6000) / 100;
+  if (!F_P_M) return Double{d + m / 100 + s / 10000};
+  const char16_t separator = decimalSeparator();
+  String text = fromAscii(std::to_string(static_cast<Long>(d)));
+  text += kDegreeSign;
+  text += u' ';
+  text += formatPicture(m, u"00", separator);
+  text += u"' ";
+  text += formatPicture(s, u"00.00", separator);
+  text += u'"';
+  return text;
+}
+
+String AngleMembers::fvRad400(Double rad, Boolean G_C_CC) const {
+  const Double g = fRad400(rad);
+  if (G_C_CC) return formatPicture(g * 10000, u"0g 00c 00.00cc", decimalSeparator());
+  // The value passes through its 15-digit text first, as the platform's text
+  // conversion would take it.
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15G", g);
+  Double shortened = g;
+  std::from_chars(buffer, buffer + std::char_traits<char>::length(buffer), shortened);
+  return formatPicture(shortened, u"0.000000", decimalSeparator());
+}
+
+Variant AngleMembers::fvRadToAngleSystem(Double rad, Boolean bSeparal, Long AngleMode) const {
+  if (AngleMode == 1) return fvRad400(rad, bSeparal);
+  return fvRadFok(rad, bSeparal);
+}
+
+void AngleMembers::fRadLimit(Double& ang) const {
+  if (ang < 0) ang = twoPi() + ang;
+  if (ang >= twoPi()) ang = ang - twoPi();
+}
+
+void AngleMembers::fFok10Limit(Long& fok10) const {
+  if (fok10 > 3599) fok10 -= 3600;
+  if (fok10 < 0) fok10 += 3600;
+  if (fok10 == 3600) fok10 = 0;
+}
+
+Long AngleMembers::fRadFok10(Double radian) const {
+  Long fok10 = roundToLong(fRadFok(radian) * 10);
+  fFok10Limit(fok10);
+  return fok10;
+}
+
+Boolean AngleMembers::fbCorrectTxDir(Long& wrDirFok10) const {
+  if (!(wrDirFok10 > 900 && wrDirFok10 < 2700)) return false;
+  wrDirFok10 += 1800;
+  fFok10Limit(wrDirFok10);
+  return true;
+}
+
+}  // namespace ra_riz::geometry
