@@ -6,6 +6,8 @@
 
 #include "ra_riz/frame/language_follower.h"
 #include "ra_riz/geometry/angles.h"
+#include "ra_riz/geometry/bearings.h"
+#include "ra_riz/geometry/constructions.h"
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/text/helpers.h"
 #include "ra_riz/text/number_parse.h"
@@ -15,7 +17,9 @@ namespace ra_riz {
 class clsMix : public Dispatch,
                public text::NumberParseMembers,
                public text::HelperMembers,
-               public geometry::AngleMembers {
+               public geometry::AngleMembers,
+               public geometry::BearingMembers,
+               public geometry::ConstructionMembers {
  public:
   // A new object. Creation sets up the thread's messages, follows the language
   // runtime's current language from now on, and computes the angle constants;

@@ -11,4 +11,7 @@ void addParseCommand(CLI::App& app, int& exitCode);
 // riz angle VALUE|- [--from rad|deg|gon] [--dms|--gon|--packed|--all] [--dot]
 void addAngleCommand(CLI::App& app, int& exitCode);
 
+// riz bearing|polar|arc|isect|orto|proj|circles NUMBERS...|- [--digits N]
+void addGeometryCommands(CLI::App& app, int& exitCode);
+
 }  // namespace riz

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   riz::addParseCommand(app, exitCode);
   riz::addAngleCommand(app, exitCode);
+  riz::addGeometryCommands(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
