@@ -37,6 +37,44 @@ check "vietnamese as stored" 1 "failure 0: §Ò nghÞ nhËp d÷ liÖu vµo miÒn
 check "unknown language" 2 "" -- parse long 1 --lang xx
 check "unknown kind" 2 "" -- parse float 1
 
+# Angles: each single form flag prints exactly that form.
+check "angle dms" 0 "57° 17' 44.81\"" -- angle 1 --dms --dot
+check "angle gon" 0 "63g 66c 19.77cc" -- angle 1 --gon --dot
+check "angle packed" 0 "57.174481" -- angle 1 --packed --dot
+check "angle from gon" 0 "0g 50c 00.00cc" -- angle --from gon 0.5 --gon --dot
+check "angle negative" 0 "-58° 42' 15.19\"" -- angle -1 --dms --dot
+check "angle from deg" 0 "90° 00' 00.00\"" -- angle 90 --from deg --dms --dot
+check "angle overflow" 1 "" -- angle 200 --dms
+check "angle all" 0 "dms         57° 17' 44.81\"
+gon         63g 66c 19.77cc
+packed      57.174481
+gon decimal 63.661977
+split deg   57 17 44.81
+split gon   63 66 19.77" -- angle 1 --dot
+
+# Survey computations, one line per input and a report for each bad line.
+check "bearing" 0 "2.498091544796509 5 143° 07' 48.37\"" -- bearing 0 0 3 -4 --dot
+check "bearing mat" 0 "5.35589008918 5 306° 52' 11.63\"" -- bearing 0 0 3 -4 --system mat --digits 12 --dot
+check "bearing coincide" 1 "" -- bearing 1 1 1 1
+check "polar" 0 "10 25" -- polar 10 20 0 5
+check "arc" 0 "1 1 1.4142135623730951" -- arc 0 0 2 0 0 2
+check "arc collinear" 1 "" -- arc 0 0 1 1 2 2
+check "isect outside" 0 "5 0" -- isect 0 0 1 0 5 -1 5 1
+check "isect parallel" 1 "" -- isect 0 0 1 0 0 1 1 1
+check "orto" 0 "3 2" -- orto 0 0 10 0 3 2
+check "proj" 0 "-3 0 -3 -2 off" -- proj 0 0 10 0 -3 -2
+check "circles" 0 "3.6 4.8" -- circles 0 0 10 0 6 8
+check "wrong count" 1 "" -- circles 0 0 10 0 6
+
+out=$(printf '0 0 10 0 6 8\n\n# a comment\n0 0 10 0 3 4\n0 0 10 0 4 6\n' | "$riz" circles - 2>/dev/null)
+rc=$?
+if [ "$rc" = 1 ] && [ "$out" = $'3.6 4.8\n4 0' ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL batch: exit %s output [%s]\n' "$rc" "$out"
+fi
+
 # --show draws the box on stderr, never waits without a terminal.
 box=$("$riz" parse long 150 --min 1 --max 99 --show 2>&1 >/dev/null </dev/null)
 if [[ "$box" == *" 150 "* && "$box" == *"érték:1-99"* && "$box" == *"OK"* ]]; then
