@@ -1,0 +1,243 @@
+// The five-language message table and how a thread follows the runtime's language.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ra_riz/frame/cls_component.h"
+#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/testing/sandbox.h"
+
+namespace ra_riz {
+namespace {
+
+namespace rt = ra_riz::testing;
+
+struct MessageRow {
+  Long id;
+  Long language;
+  const char16_t* text;
+};
+
+// Exact to the blank; the Vietnamese texts are TCVN3 bytes as Latin-1 code units.
+const MessageRow kMessages[] = {
+    {5, 1038, u"Fájl megnyitási hiba: "},
+    {6, 1038, u"Nem lehet üresen hagyni a mezőt!"},
+    {7, 1038, u"Hibás karakterek! Számot kell megadni!"},
+    {8, 1038, u"Hibás az utolsó karakter! Számot kell megadni!"},
+    {9, 1038, u"Egész számot kell megadni!"},
+    {10, 1038, u"Min/max. tartományon kivüli érték:"},
+    {11, 1038, u"Maximum "},
+    {12, 1038, u" karakter hosszú lehet a mező!"},
+    {13, 1038, u"Sikertelen másolás"},
+    {5, 2057, u"File open error:"},
+    {6, 2057, u"Fields must be filled!"},
+    {7, 2057, u"Wrong chars. You must enter number!"},
+    {8, 2057, u"The last char is wrong. It must be a number!"},
+    {9, 2057, u"You must enter an integer number."},
+    {10, 2057, u"Out of min./max. range :"},
+    {11, 2057, u"Max"},
+    {12, 2057, u"  char long can be"},
+    {13, 2057, u"Copy failed"},
+    {5, 1066, u"Lçi më file:"},
+    {6, 1066, u"§Ò nghÞ nhËp d÷ liÖu vµo miÒn!"},
+    {7, 1066, u"Lçi kü tù!  §Ò nghÞ nhËp sè!"},
+    {8, 1066, u" Ký tù cuèi cïng lçi! §Ò nghÞ nhËp sè!"},
+    {9, 1066, u"§Ò nghÞ nhËp sè nguyªn !"},
+    {10, 1066, u"TrÞ ngoµi miÒn min/max:"},
+    {11, 1066, u"Max."},
+    {12, 1066, u"Ký tù dµi!"},
+    {13, 1066, u"Kh«ng sao chÐp ®\u00ADîc !"},
+    {5, 2074, u"Greška otvaranja fajla:"},
+    {6, 2074, u"Polje se nemože ostaviti prazno!"},
+    {7, 2074, u"Pogrešni karakteri! Treba zadati broj!"},
+    {8, 2074, u"Poslednji karakter je pogrešan! Treba zadati broj!"},
+    {9, 2074, u"Treba zadati ceo broj!"},
+    {10, 2074, u"Vrednost izvan min/maks.intervala:"},
+    {11, 2074, u"Maksimalna"},
+    {12, 2074, u" dozvoljena dužina karaktera!"},
+    {13, 2074, u"Neuspešno kopiranje"},
+    {5, 1048, u"Eroare deschidere fişier:"},
+    {6, 1048, u"Câmpul nu poate fi lăsat liber!"},
+    {7, 1048, u"Caractere eronate! Trebuie introdus număr!"},
+    {8, 1048, u"Ultimul caracter este eronat! Trebuie introdus număr!"},
+    {9, 1048, u"Trebuie introdus număr întreg!"},
+    {10, 1048, u"Valoare în afara domeniului min/max:"},
+    {11, 1048, u"Maxim"},
+    {12, 1048, u" câmpul poate avea lungimea unui caracter!"},
+    {13, 1048, u"Copiere nereuşită"},
+};
+
+const String kFieldsEmptyHu = u"Nem lehet üresen hagyni a mezőt!";
+const String kFieldsEmptyEn = u"Fields must be filled!";
+const String kFieldsEmptyRo = u"Câmpul nu poate fi lăsat liber!";
+
+// Message 6 as a user sees it: the box of an empty field.
+String emptyFieldMessage(clsMix& mix, rt::Sandbox& sandbox) {
+  sandbox.ui().clear();
+  Boolean ok = true;
+  mix.fStr2Long(ok, u"", 1, 9, true);
+  const auto boxes = sandbox.ui().boxes();
+  return boxes.size() == 1 ? boxes[0].prompt : u"<no single box>";
+}
+
+TEST(MessageTable, EveryIdInEveryLanguageIsExact) {
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    auto mix = clsMix::create();
+    for (const Long language : {1038, 2057, 1066, 2074, 1048}) {
+      sandbox.runtime().raise(language, u"");
+      ASSERT_EQ(frame::currentMessageLanguage(), language);
+      for (const MessageRow& row : kMessages) {
+        if (row.language != language) continue;
+        SCOPED_TRACE(::testing::Message() << "id " << row.id << ", language " << language);
+        EXPECT_EQ(frame::lookupMessage(row.id, u""), String(row.text));
+        // The Hungarian text beside the id only names the message.
+        EXPECT_EQ(frame::lookupMessage(row.id, u"something else"), String(row.text));
+      }
+    }
+  });
+}
+
+// Blanks and invisible characters that an editor or a trimming helper would lose.
+TEST(MessageTable, EdgeBlanksAndSoftHyphenSurvive) {
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    auto mix = clsMix::create();
+    auto text = [&](Long language, Long id) {
+      sandbox.runtime().raise(language, u"");
+      return frame::lookupMessage(id, u"");
+    };
+    EXPECT_EQ(text(1038, 11), u"Maximum ");
+    EXPECT_EQ(text(1038, 5).back(), u' ');
+    EXPECT_EQ(text(2057, 12).substr(0, 3), u"  c");
+    EXPECT_NE(text(1066, 7).find(u"!  \u00A7"), String::npos);
+    EXPECT_NE(text(1066, 13).find(u"\u00AE\u00AD\u00EEc"), String::npos);
+    EXPECT_EQ(text(1066, 8).front(), u' ');
+  });
+}
+
+TEST(LanguageFollowing, StartUpAppliesTheRuntimesLanguage) {
+  struct Case {
+    Long runtimeLanguage;
+    Long expected;
+  };
+  const Case cases[] = {{2057, 2057}, {1048, 1048}, {1038, 1038}, {100000, 100000},
+                        {1031, 1038}, {0, 1038},    {-2057, 1038}};
+  rt::onFreshThread([&] {
+    rt::Sandbox sandbox;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.runtimeLanguage);
+      sandbox.runtime().setCurrent(1066, u"Vietnamese");  // something else first
+      auto before = clsMix::create();
+      sandbox.runtime().setCurrent(c.runtimeLanguage, u"whatever");
+      auto mix = clsMix::create();
+      EXPECT_EQ(frame::currentMessageLanguage(), c.expected);
+    }
+    sandbox.runtime().setCurrent(2057, u"English");
+    auto mix = clsMix::create();
+    EXPECT_EQ(emptyFieldMessage(*mix, sandbox), kFieldsEmptyEn);
+  });
+}
+
+// Every supported id is taken as it is, anything else falls back to Hungarian
+// whatever was current, and the name that comes with the id never matters.
+TEST(LanguageFollowing, NotificationRules) {
+  struct Case {
+    Long id;
+    const char16_t* name;
+    Long expected;
+  };
+  const Case cases[] = {{1038, u"Hungarian", 1038},
+                        {2057, u"English", 2057},
+                        {1066, u"Vietnamese", 1066},
+                        {100000, u"Pseudo", 100000},
+                        {2074, u"Serbian", 2074},
+                        {1048, u"Romanian", 1048},
+                        {2057, u"Magyar", 2057},
+                        {2057, u"", 2057},
+                        {1048, u"English", 1048},
+                        {1031, u"German", 1038},
+                        {1031, u"English", 1038},
+                        {1033, u"English (US)", 1038},
+                        {0, u"", 1038},
+                        {-1, u"Hungarian", 1038},
+                        {2147483647, u"", 1038},
+                        {-2147483647 - 1, u"", 1038}};
+  rt::onFreshThread([&] {
+    rt::Sandbox sandbox;
+    auto mix = clsMix::create();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.id);
+      sandbox.runtime().raise(c.id == 1066 ? 2074 : 1066, u"");
+      sandbox.runtime().raise(c.id, c.name);
+      EXPECT_EQ(frame::currentMessageLanguage(), c.expected);
+    }
+  });
+}
+
+TEST(LanguageFollowing, NotificationReachesEveryLaterLookupThroughAnyObject) {
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    sandbox.runtime().setCurrent(2057, u"English");
+    auto first = clsMix::create();
+    auto second = clsMix::create();
+    EXPECT_EQ(emptyFieldMessage(*first, sandbox), kFieldsEmptyEn);
+
+    sandbox.runtime().raise(1048, u"Romanian");
+    EXPECT_EQ(emptyFieldMessage(*first, sandbox), kFieldsEmptyRo);
+    EXPECT_EQ(emptyFieldMessage(*second, sandbox), kFieldsEmptyRo);
+    EXPECT_EQ(emptyFieldMessage(*clsMix::global(), sandbox), kFieldsEmptyRo);
+
+    sandbox.runtime().raise(1031, u"German");
+    EXPECT_EQ(emptyFieldMessage(*second, sandbox), kFieldsEmptyHu);
+
+    // The pseudo-language is accepted; the embedded source serves it English.
+    sandbox.runtime().raise(100000, u"Pseudo");
+    EXPECT_EQ(frame::currentMessageLanguage(), 100000);
+    EXPECT_EQ(emptyFieldMessage(*first, sandbox), kFieldsEmptyEn);
+  });
+}
+
+TEST(LanguageFollowing, ReleasingAClsMixEndsItsSubscription) {
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    auto& runtime = sandbox.runtime();
+    auto first = clsMix::create();
+    auto second = clsMix::create();
+    auto component = clsComponent::create();  // does not follow the runtime
+    auto debug = clsDebug::create();
+    EXPECT_EQ(runtime.liveSubscribers(), 2);
+
+    auto extra = first->get_clsMix();
+    first.reset();
+    EXPECT_EQ(runtime.liveSubscribers(), 2) << "a reference is still held";
+    extra.reset();
+    EXPECT_EQ(runtime.liveSubscribers(), 1);
+
+    runtime.raise(2057, u"English");
+    EXPECT_EQ(frame::currentMessageLanguage(), 2057);
+    second.reset();
+    EXPECT_EQ(runtime.liveSubscribers(), 0);
+    runtime.raise(1048, u"Romanian");
+    EXPECT_EQ(frame::currentMessageLanguage(), 2057) << "no one is listening any more";
+  });
+}
+
+TEST(MessageInitialisation, ModuleIsHandedToTheSourceOncePerThread) {
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    std::vector<Object> objects;
+    for (int i = 0; i < 4; ++i) {
+      objects.push_back(clsDebug::create());
+      objects.push_back(clsMix::create());
+      objects.push_back(clsComponent::create());
+    }
+    objects.push_back(clsMix::global());
+    EXPECT_EQ(sandbox.runtime().sourcesCreated(), 1);
+    EXPECT_EQ(sandbox.runtime().tablesLoaded(), 1);
+  });
+}
+
+}  // namespace
+}  // namespace ra_riz

@@ -1,0 +1,135 @@
+// Two host threads never see each other's title, trace registry, language or
+// constants. The in-process runtime is the one meant for several threads.
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <memory>
+#include <thread>
+
+#include "ra_riz/frame/cls_component.h"
+#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/frame/thread_state.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/testing/sandbox.h"
+
+namespace ra_riz {
+namespace {
+
+namespace rt = ra_riz::testing;
+
+class Threads : public ::testing::Test {
+ protected:
+  Threads() { platform::install(std::shared_ptr<LanguageRuntime>(runtime)); }
+  // The sandbox puts back whatever runtime was there before it.
+  rt::Sandbox sandbox;
+  std::shared_ptr<InProcessLanguageRuntime> runtime =
+      std::make_shared<InProcessLanguageRuntime>(1038, u"Hungarian");
+};
+
+TEST_F(Threads, ShareNoTitleTraceOrConstants) {
+  std::barrier step(2);
+  std::thread first([&] {
+    auto component = clsComponent::create();
+    component->sAppTitle(u"first");
+    clsDebug::create()->colTraceObj()->Add(Variant(u"from first"));
+    step.arrive_and_wait();  // 1: the first thread is set up
+    step.arrive_and_wait();  // 2: the second thread has done the same
+    EXPECT_EQ(component->sAppTitle(), u"first");
+    const auto trace = clsDebug::create()->colTraceObj();
+    EXPECT_EQ(trace->Count(), 1);
+    EXPECT_EQ(trace->Item(Variant(Long{1})), Variant(u"from first"));
+  });
+  std::thread second([&] {
+    step.arrive_and_wait();  // 1
+    const frame::ThreadState& s = frame::threadState();
+    EXPECT_FALSE(s.constantsInitialised);
+    EXPECT_FALSE(s.messagesInitialised);
+    EXPECT_EQ(s.traceCollection, nullptr);
+    auto component = clsComponent::create();
+    EXPECT_TRUE(s.constantsInitialised);
+    EXPECT_EQ(component->sAppTitle(), u"");
+    component->sAppTitle(u"second");
+    const auto trace = clsDebug::create()->colTraceObj();
+    EXPECT_EQ(trace->Count(), 0);
+    trace->Add(Variant(u"from second"));
+    step.arrive_and_wait();  // 2
+  });
+  first.join();
+  second.join();
+}
+
+// setLanguage on one thread updates that thread's subscribers at once, and reaches
+// the other thread's subscriber on that thread, at its next message lookup.
+TEST_F(Threads, LanguageChangeReachesAnotherThreadAtItsNextLookup) {
+  std::barrier step(2);
+  Long otherBeforeLookup = -1;
+  Long otherAfterLookup = -1;
+  String otherText;
+  Long changerAtOnce = -1;
+  Long changerLater = -1;
+  Long bystander = -1;
+
+  std::thread other([&] {
+    auto mix = clsMix::create();
+    step.arrive_and_wait();  // 1: subscribed
+    step.arrive_and_wait();  // 2: the language changed elsewhere
+    otherBeforeLookup = frame::threadState().messageLanguage;
+    otherText = frame::lookupMessage(6, u"Nem lehet üresen hagyni a mezőt!");
+    otherAfterLookup = frame::threadState().messageLanguage;
+    step.arrive_and_wait();  // 3
+  });
+  std::thread changer([&] {
+    auto mix = clsMix::create();
+    step.arrive_and_wait();  // 1
+    runtime->setLanguage(2057, u"English");
+    changerAtOnce = frame::threadState().messageLanguage;
+    step.arrive_and_wait();  // 2
+    step.arrive_and_wait();  // 3: the other thread's handler ran there, not here
+    changerLater = frame::currentMessageLanguage();
+  });
+  other.join();
+  changer.join();
+
+  // A thread without a subscriber keeps its own language.
+  std::thread idle([&] {
+    clsComponent::create();
+    bystander = frame::currentMessageLanguage();
+  });
+  idle.join();
+
+  EXPECT_EQ(changerAtOnce, 2057);
+  EXPECT_EQ(otherBeforeLookup, 1038);
+  EXPECT_EQ(otherText, u"Fields must be filled!");
+  EXPECT_EQ(otherAfterLookup, 2057);
+  EXPECT_EQ(changerLater, 2057);
+  EXPECT_EQ(bystander, 0);
+}
+
+TEST_F(Threads, EachThreadFollowsOnlyItsOwnSubscriptions) {
+  // A thread whose clsMix is gone no longer follows; a live one on another
+  // thread still does.
+  std::barrier step(2);
+  Long released = -1;
+  Long live = -1;
+  std::thread releasing([&] {
+    clsMix::create();        // made and released at once
+    step.arrive_and_wait();  // 1
+    step.arrive_and_wait();  // 2: the language changed
+    released = frame::currentMessageLanguage();
+  });
+  std::thread keeping([&] {
+    auto mix = clsMix::create();
+    step.arrive_and_wait();  // 1
+    runtime->setLanguage(1048, u"Romanian");
+    step.arrive_and_wait();  // 2
+    live = frame::currentMessageLanguage();
+  });
+  releasing.join();
+  keeping.join();
+  EXPECT_EQ(released, 1038);
+  EXPECT_EQ(live, 1048);
+}
+
+}  // namespace
+}  // namespace ra_riz
