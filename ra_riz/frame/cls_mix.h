@@ -4,11 +4,14 @@
 
 #include <memory>
 
+#include "ra_riz/files/file_names.h"
+#include "ra_riz/files/processes.h"
 #include "ra_riz/frame/language_follower.h"
 #include "ra_riz/geometry/angles.h"
 #include "ra_riz/geometry/bearings.h"
 #include "ra_riz/geometry/constructions.h"
 #include "ra_riz/platform/dispatch.h"
+#include "ra_riz/text/charset.h"
 #include "ra_riz/text/helpers.h"
 #include "ra_riz/text/number_parse.h"
 
@@ -19,7 +22,10 @@ class clsMix : public Dispatch,
                public text::HelperMembers,
                public geometry::AngleMembers,
                public geometry::BearingMembers,
-               public geometry::ConstructionMembers {
+               public geometry::ConstructionMembers,
+               public text::CharsetMembers,
+               public files::FileNameMembers,
+               public files::ProcessMembers {
  public:
   // A new object. Creation sets up the thread's messages, follows the language
   // runtime's current language from now on, and computes the angle constants;

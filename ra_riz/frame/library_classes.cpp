@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "ra_riz/files/cls_file.h"
 #include "ra_riz/frame/cls_component.h"
 #include "ra_riz/frame/cls_mix.h"
 #include "ra_riz/platform/class_registry.h"
+#include "ra_riz/text/charset.h"
 
 namespace ra_riz::frame {
 
@@ -14,6 +16,11 @@ void registerLibraryClasses() {
     platform::registerClass(u"RA_Riz.clsMix", [] { return Object(clsMix::create()); });
     platform::registerClass(u"RA_Riz.clsComponent", [] { return Object(clsComponent::create()); });
     platform::registerClass(u"RA_Riz.clsDebug", [] { return Object(clsDebug::create()); });
+    platform::registerClass(u"RA_Riz.clsFile", [] { return Object(clsFile::create()); });
+    platform::registerClass(u"RA_Riz.clsHunCharConv",
+                            [] { return Object(clsHunCharConv::create()); });
+    platform::registerClass(u"RA_Riz.IFileReader", [] { return Object(IFileReader::create()); });
+    platform::registerClass(u"RA_Riz.IFileWriter", [] { return Object(IFileWriter::create()); });
   });
 }
 

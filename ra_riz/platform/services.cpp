@@ -42,12 +42,28 @@ Slot<RandomSource, Xoshiro128Source>& randomSlot() {
   return slot;
 }
 
+Slot<const CodePage, CodePage>& codePageSlot() {
+  static Slot<const CodePage, CodePage> slot;
+  return slot;
+}
+Slot<FileTable, InProcessFileTable>& fileTableSlot() {
+  static Slot<FileTable, InProcessFileTable> slot;
+  return slot;
+}
+Slot<ProcessLauncher, PosixProcessLauncher>& launcherSlot() {
+  static Slot<ProcessLauncher, PosixProcessLauncher> slot;
+  return slot;
+}
+
 }  // namespace
 
 std::shared_ptr<UserInterface> userInterface() { return uiSlot().get(); }
 std::shared_ptr<UserLocale> userLocale() { return localeSlot().get(); }
 std::shared_ptr<LanguageRuntime> languageRuntime() { return runtimeSlot().get(); }
 std::shared_ptr<RandomSource> randomSource() { return randomSlot().get(); }
+std::shared_ptr<const CodePage> codePage() { return codePageSlot().get(); }
+std::shared_ptr<FileTable> fileTable() { return fileTableSlot().get(); }
+std::shared_ptr<ProcessLauncher> processLauncher() { return launcherSlot().get(); }
 
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service) {
   return uiSlot().set(std::move(service));
@@ -60,6 +76,15 @@ std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> servic
 }
 std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service) {
   return randomSlot().set(std::move(service));
+}
+std::shared_ptr<const CodePage> install(std::shared_ptr<const CodePage> service) {
+  return codePageSlot().set(std::move(service));
+}
+std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service) {
+  return fileTableSlot().set(std::move(service));
+}
+std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service) {
+  return launcherSlot().set(std::move(service));
 }
 
 }  // namespace ra_riz::platform

@@ -6,7 +6,10 @@
 
 #include <memory>
 
+#include "ra_riz/platform/code_page.h"
+#include "ra_riz/platform/file_table.h"
 #include "ra_riz/platform/language_runtime.h"
+#include "ra_riz/platform/process_launcher.h"
 #include "ra_riz/platform/random_source.h"
 #include "ra_riz/platform/user_interface.h"
 #include "ra_riz/platform/user_locale.h"
@@ -17,11 +20,17 @@ std::shared_ptr<UserInterface> userInterface();
 std::shared_ptr<UserLocale> userLocale();
 std::shared_ptr<LanguageRuntime> languageRuntime();
 std::shared_ptr<RandomSource> randomSource();
+std::shared_ptr<const CodePage> codePage();
+std::shared_ptr<FileTable> fileTable();
+std::shared_ptr<ProcessLauncher> processLauncher();
 
 // Installing nullptr restores the default backend. Each returns the previous one.
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
 std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
 std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service);
+std::shared_ptr<const CodePage> install(std::shared_ptr<const CodePage> service);
+std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service);
+std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service);
 
 }  // namespace ra_riz::platform

@@ -14,4 +14,7 @@ void addAngleCommand(CLI::App& app, int& exitCode);
 // riz bearing|polar|arc|isect|orto|proj|circles NUMBERS...|- [--digits N]
 void addGeometryCommands(CLI::App& app, int& exitCode);
 
+// riz charset|dos2win [IN] [-o OUT] [--utf8], riz path, riz guid, riz run
+void addFileCommands(CLI::App& app, int& exitCode);
+
 }  // namespace riz

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   riz::addParseCommand(app, exitCode);
   riz::addAngleCommand(app, exitCode);
   riz::addGeometryCommands(app, exitCode);
+  riz::addFileCommands(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,51 @@
+#include "ra_riz/files/cls_file.h"
+
+#include "ra_riz/files/file_names.h"
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/platform/error.h"
+#include "ra_riz/platform/services.h"
+
+namespace ra_riz {
+
+frame::LanguageFollower clsFile::startUp() {
+  frame::initialiseMessages();
+  return frame::LanguageFollower();
+}
+
+clsFile::clsFile(Key) : language_(startUp()) {}
+
+std::shared_ptr<clsFile> clsFile::create() { return std::make_shared<clsFile>(Key{}); }
+
+std::shared_ptr<clsFile> clsFile::global() {
+  thread_local std::shared_ptr<clsFile> instance = create();
+  return instance;
+}
+
+Boolean clsFile::OpenIt(const String& sInpFileName, Boolean bInput) {
+  if (open_) return true;
+  const auto table = platform::fileTable();
+  try {
+    FileNr_ = table->freeFile();
+    fileName_ = sInpFileName;
+    table->open(FileNr_, fileName_, bInput ? FileMode::Input : FileMode::Output);
+    open_ = true;
+    return true;
+  } catch (const Error&) {
+    platform::userInterface()->msgBox(
+        frame::lookupMessage(5, u"Fájl megnyitási hiba: ") + fileName_, mb::kIconExclamation,
+        files::defaultCaption());
+    return false;
+  }
+}
+
+void clsFile::CloseIt() {
+  if (!open_) return;
+  open_ = false;
+  platform::fileTable()->close(FileNr_);
+}
+
+void IFileReader::ReadHandle(Integer, String*, Long*) {}
+
+void IFileWriter::WriteHandle(Integer, Variant, Variant) {}
+
+}  // namespace ra_riz

@@ -1,0 +1,41 @@
+// The user's 8-bit code page: characters to 8-bit codes and back. Every byte has a
+// character (bytes a page leaves undefined read as the C1 control of the same
+// number), so bytes always round-trip; a character without a code has none, and
+// callers pass it through unchanged.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "ra_riz/platform/types.h"
+
+namespace ra_riz {
+
+class CodePage {
+ public:
+  using Table = std::array<char16_t, 256>;
+
+  // Windows-1250 (Central European), the default user code page.
+  CodePage();
+  explicit CodePage(const Table& table);
+  // Any single-byte page glibc's iconv knows ("CP852", "ISO-8859-2", ...). Error 5
+  // when the name is unknown or the page is not single-byte.
+  static CodePage fromIconv(std::string_view name);
+
+  char16_t toChar(Byte code) const { return table_[code]; }
+  std::optional<Byte> toCode(char16_t c) const {
+    if (c < 0x80 && table_[c] == c) return static_cast<Byte>(c);
+    const Byte code = reverse_[c];
+    if (code == 0 && c != table_[0]) return std::nullopt;
+    return code;
+  }
+
+ private:
+  void buildReverse();
+
+  Table table_{};
+  std::array<Byte, 65536> reverse_{};  // 0 also means "no code" unless the char is table_[0]
+};
+
+}  // namespace ra_riz

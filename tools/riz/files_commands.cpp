@@ -1,0 +1,180 @@
+// riz charset, dos2win, path, guid, run: character sets, paths, identifiers and
+// programs from a shell.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/platform/error.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/platform/utf.h"
+#include "ra_riz/text/charset.h"
+#include "tools/riz/commands.h"
+
+namespace riz {
+namespace {
+
+using namespace ra_riz;
+
+struct ConvertOptions {
+  std::string from;
+  std::string to;
+  std::string in;
+  std::string out;
+  bool utf8 = false;
+};
+
+std::string readAll(const std::string& path) {
+  if (path.empty() || path == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw CLI::ValidationError("IN", "cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  if (path.empty() || path == "-") {
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout.flush();
+    return;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file.flush()) throw CLI::ValidationError("-o", "cannot write " + path);
+}
+
+// Bytes become characters of the user's code page and go back the same way, so
+// every byte survives; --utf8 writes the characters themselves.
+int convert(const ConvertOptions& o, const std::function<String(const String&)>& map) {
+  const auto page = platform::codePage();
+  const std::string bytes = readAll(o.in);
+  String text;
+  text.reserve(bytes.size());
+  for (unsigned char b : bytes) text.push_back(page->toChar(b));
+  const String converted = map(text);
+  std::string out;
+  if (o.utf8) {
+    out = toUtf8(converted);
+  } else {
+    out.reserve(converted.size());
+    for (char16_t c : converted) out.push_back(static_cast<char>(page->toCode(c).value_or('?')));
+  }
+  writeAll(o.out, out);
+  return 0;
+}
+
+kvCHAR_SET charSet(const std::string& name) {
+  if (name == "cwi") return DOS_CWI;
+  if (name == "850") return DOS_IBM_850;
+  if (name == "852") return DOS_IBM_852;
+  return WIN_1250_CE;
+}
+
+void addConvertOptions(CLI::App* cmd, ConvertOptions& o) {
+  cmd->add_option("IN", o.in, "input file (default: standard input)");
+  cmd->add_option("-o,--output", o.out, "output file (default: standard output)");
+  cmd->add_flag("--utf8", o.utf8, "write UTF-8 text instead of code page bytes");
+}
+
+// Quotes a word so that the command-line splitter gives it back unchanged.
+std::string quoteWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\n\r\"'\\") == std::string::npos) return word;
+  std::string quoted = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
+void addFileCommands(CLI::App& app, int& exitCode) {
+  {
+    auto o = std::make_shared<ConvertOptions>();
+    auto* cmd = app.add_subcommand("charset", "Convert Hungarian letters between 8-bit sets");
+    const auto sets = CLI::IsMember({"cwi", "850", "852", "1250"});
+    cmd->add_option("--from", o->from, "source set: cwi, 850, 852 or 1250")
+        ->required()
+        ->check(sets);
+    cmd->add_option("--to", o->to, "target set: cwi, 850, 852 or 1250")->required()->check(sets);
+    addConvertOptions(cmd, *o);
+    cmd->callback([o, &exitCode] {
+      const auto conv = clsHunCharConv::create();
+      conv->eCHAR_SET_FROM(charSet(o->from));
+      conv->eCHAR_SET_TO(charSet(o->to));
+      exitCode = convert(*o, [&](const String& t) { return conv->sConvertText(t); });
+    });
+  }
+  {
+    auto o = std::make_shared<ConvertOptions>();
+    auto* cmd = app.add_subcommand(
+        "dos2win", "DOS (852 or CWI) Hungarian text to Windows-1250; line feeds become spaces");
+    addConvertOptions(cmd, *o);
+    cmd->callback([o, &exitCode] {
+      const auto mix = clsMix::create();
+      exitCode = convert(*o, [&](const String& t) { return mix->fsDos2Win(t); });
+    });
+  }
+  {
+    auto part = std::make_shared<std::string>();
+    auto path = std::make_shared<std::string>();
+    auto* cmd = app.add_subcommand("path", "Take a path apart: dir, name, short, ext or trim");
+    cmd->add_option("part", *part,
+                    "dir (folder), name, short, ext, trim (without extension), base (name without "
+                    "extension)")
+        ->required()
+        ->check(CLI::IsMember({"dir", "name", "short", "ext", "trim", "base"}));
+    cmd->add_option("path", *path, "the path")->required();
+    cmd->callback([part, path, &exitCode] {
+      const auto mix = clsMix::create();
+      const String p = fromUtf8(*path);
+      String result;
+      if (*part == "dir") result = mix->fFile_GetPath(p);
+      if (*part == "name") result = mix->fFile_GetName(p);
+      if (*part == "base") result = mix->fFile_GetName(p, false);
+      if (*part == "short") result = mix->fFile_ShortName(p);
+      if (*part == "ext") result = mix->fFile_GetExt(p);
+      if (*part == "trim") result = mix->fFile_TrimExt(p);
+      std::cout << toUtf8(result) << '\n';
+      exitCode = 0;
+    });
+  }
+  {
+    auto count = std::make_shared<int>(1);
+    auto* cmd = app.add_subcommand("guid", "New random identifiers, one a line");
+    cmd->add_option("-n", *count, "how many")->check(CLI::Range(1, 1000000));
+    cmd->callback([count, &exitCode] {
+      const auto mix = clsMix::create();
+      for (int i = 0; i < *count; ++i) std::cout << toUtf8(guidText(mix->CreateGUID())) << '\n';
+      exitCode = 0;
+    });
+  }
+  {
+    auto wait = std::make_shared<bool>(false);
+    auto words = std::make_shared<std::vector<std::string>>();
+    auto* cmd = app.add_subcommand(
+        "run", "Start a program without a shell (quotes group words; ; | $() are plain text)");
+    cmd->add_flag("--wait", *wait, "return when the program has ended");
+    cmd->add_option("command", *words, "the command line (after --)")->required();
+    cmd->callback([wait, words, &exitCode] {
+      std::string line;
+      for (const auto& w : *words) line += (line.empty() ? "" : " ") + quoteWord(w);
+      const auto mix = clsMix::create();
+      Boolean bWait = *wait;
+      try {
+        mix->fShellAndWait(fromUtf8(line), bWait);
+        exitCode = 0;
+      } catch (const Error& e) {
+        std::cerr << "riz run: " << toUtf8(e.source()) << ": " << e.what() << '\n';
+        exitCode = 1;
+      }
+    });
+  }
+}
+
+}  // namespace riz
