@@ -31,7 +31,10 @@ class Array {
   bool isFixed() const { return fixed_; }
 
   Long lbound() const { return checkedLower(); }
-  Long ubound() const { return checkedLower() + static_cast<Long>(items_.size()) - 1; }
+  Long ubound() const {
+    // Wide arithmetic: bounds may sit at either end of the Long range.
+    return static_cast<Long>(checkedLower() + static_cast<long long>(items_.size()) - 1);
+  }
   Long count() const { return static_cast<Long>(items_.size()); }
 
   T& operator()(Long index) { return items_[offset(index)]; }
@@ -40,7 +43,7 @@ class Array {
   // Re-dimensions, discarding or keeping the elements that stay in range.
   void redim(Long lower, Long upper, bool preserve = false) {
     if (fixed_) throw Error(err::kArrayFixedOrLocked);
-    if (upper < lower - 1) throw Error(err::kSubscriptOutOfRange);
+    if (upper < static_cast<long long>(lower) - 1) throw Error(err::kSubscriptOutOfRange);
     const auto size = static_cast<std::size_t>(static_cast<long long>(upper) - lower + 1);
     if (!preserve) items_.clear();
     items_.resize(size);

@@ -7,9 +7,10 @@
 // before and after given 5; a key that is not text 13.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/platform/variant.h"
@@ -20,11 +21,16 @@ class Collection : public Dispatch {
  public:
   static std::shared_ptr<Collection> create() { return std::make_shared<Collection>(); }
 
+  Collection() = default;
+  ~Collection() override;
+  Collection(const Collection&) = delete;
+  Collection& operator=(const Collection&) = delete;
+
   void Add(const Variant& item, const Variant& key = Missing{}, const Variant& before = Missing{},
            const Variant& after = Missing{});
   Variant Item(const Variant& index) const;
   void Remove(const Variant& index);
-  Long Count() const { return static_cast<Long>(entries_.size()); }
+  Long Count() const { return static_cast<Long>(root_ ? root_->size : 0); }
 
   // Position-order enumeration.
   class const_iterator;
@@ -35,14 +41,28 @@ class Collection : public Dispatch {
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
-  struct Entry {
+  // Entries live in a tree counted by subtree size (a treap ordered by position), so
+  // that insertion, removal and access by position or by key are all logarithmic:
+  // sorting builds large collections one positional insert at a time.
+  struct Node {
     Variant value;
     std::optional<String> key;
+    Node* left = nullptr;
+    Node* right = nullptr;
+    Node* parent = nullptr;
+    std::size_t size = 1;
+    std::uint64_t priority = 0;
   };
-  std::size_t positionOf(const Variant& index) const;  // 0-based, checked
+  static const Node* successor(const Node* node);
 
-  std::vector<std::shared_ptr<Entry>> entries_;
-  std::unordered_map<String, std::shared_ptr<Entry>> byKey_;
+  std::size_t positionOf(const Variant& index) const;  // 0-based, checked
+  Node* nodeAt(std::size_t position) const;
+  void insertAt(std::size_t position, Node* node);
+  void eraseAt(std::size_t position);
+
+  Node* root_ = nullptr;
+  std::unordered_map<String, Node*> byKey_;
+  std::uint64_t random_ = 0x9E3779B97F4A7C15u;  // priorities; any fixed seed will do
 };
 
 class Collection::const_iterator {
@@ -50,31 +70,32 @@ class Collection::const_iterator {
   using value_type = Variant;
   using difference_type = std::ptrdiff_t;
   const_iterator() = default;
-  const Variant& operator*() const { return (*it_)->value; }
-  const Variant* operator->() const { return &(*it_)->value; }
+  const Variant& operator*() const { return node_->value; }
+  const Variant* operator->() const { return &node_->value; }
   const_iterator& operator++() {
-    ++it_;
+    node_ = successor(node_);
     return *this;
   }
   const_iterator operator++(int) {
     auto copy = *this;
-    ++it_;
+    node_ = successor(node_);
     return copy;
   }
   friend bool operator==(const const_iterator& a, const const_iterator& b) {
-    return a.it_ == b.it_;
+    return a.node_ == b.node_;
   }
 
  private:
   friend class Collection;
-  using Inner = std::vector<std::shared_ptr<Entry>>::const_iterator;
-  explicit const_iterator(Inner it) : it_(it) {}
-  Inner it_;
+  explicit const_iterator(const Node* node) : node_(node) {}
+  const Node* node_ = nullptr;
 };
 
 inline Collection::const_iterator Collection::begin() const {
-  return const_iterator(entries_.begin());
+  const Node* node = root_;
+  while (node != nullptr && node->left != nullptr) node = node->left;
+  return const_iterator(node);
 }
-inline Collection::const_iterator Collection::end() const { return const_iterator(entries_.end()); }
+inline Collection::const_iterator Collection::end() const { return const_iterator(nullptr); }
 
 }  // namespace ra_riz

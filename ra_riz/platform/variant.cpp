@@ -1,6 +1,7 @@
 #include "ra_riz/platform/variant.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/platform/error.h"
@@ -36,14 +37,20 @@ struct Numeric {
   Decimal exactValue;
 };
 
+// A default member may itself return an object; follow the chain to a plain value,
+// giving up on chains that never end.
 const Variant& resolveDefault(const Variant& v, Variant& holder) {
-  const Object* object = v.getIf<Object>();
-  if (object == nullptr) return v;
-  if (!*object) throw Error(err::kObjectNotSet);
-  auto value = (*object)->defaultValue();
-  if (!value) throw Error(err::kTypeMismatch);
-  holder = std::move(*value);
-  return holder;
+  constexpr int kMaxDepth = 32;
+  const Variant* current = &v;
+  for (int depth = 0; const Object* object = current->getIf<Object>(); ++depth) {
+    if (!*object) throw Error(err::kObjectNotSet);
+    if (depth == kMaxDepth) throw Error(err::kTypeMismatch);
+    auto value = (*object)->defaultValue();
+    if (!value) throw Error(err::kTypeMismatch);
+    holder = std::move(*value);
+    current = &holder;
+  }
+  return *current;
 }
 
 std::optional<Numeric> numericOf(const Variant& v) {
@@ -268,9 +275,10 @@ Decimal Variant::toDecimal() const {
       return n->exactValue;
     case Numeric::Kind::Floating: {
       if (!std::isfinite(n->floatingValue)) throw Error(err::kOverflow);
+      // The platform keeps the significant digits it prints: 15 for Double, 7 for Single.
+      const int digits = v.getIf<Single>() != nullptr ? 7 : 15;
       char buffer[40];
-      std::snprintf(buffer, sizeof buffer, "%.15E",
-                    n->floatingValue);  // the platform keeps 15 digits
+      std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, n->floatingValue);
       auto d = Decimal::parse(buffer);
       if (!d) throw Error(err::kOverflow);
       return *d;

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "ra_riz/platform/collection.h"
+#include "tests/platform/platform_test_support.h"
+
+namespace ra_riz {
+namespace {
+
+std::vector<Variant> contents(const Collection& c) { return {c.begin(), c.end()}; }
+
+std::vector<Variant> longs(std::initializer_list<Long> values) {
+  std::vector<Variant> out;
+  for (Long v : values) out.emplace_back(v);
+  return out;
+}
+
+TEST(Collection, AddItemRemoveCount) {
+  auto c = Collection::create();
+  EXPECT_EQ(c->Count(), 0);
+  EXPECT_EQ(c->begin(), c->end());
+  c->Add(Long{10});
+  c->Add(u"twenty", u"b");
+  c->Add(30.5, u"c");
+  EXPECT_EQ(c->Count(), 3);
+  EXPECT_EQ(c->Item(Long{1}), Variant(Long{10}));
+  EXPECT_EQ(c->Item(Integer{2}), Variant(u"twenty"));
+  EXPECT_EQ(c->Item(u"c"), Variant(30.5));
+  EXPECT_EQ(c->Item(3.0), Variant(30.5));
+  c->Remove(u"b");
+  EXPECT_EQ(contents(*c), (std::vector<Variant>{Long{10}, 30.5}));
+  c->Remove(Long{1});
+  EXPECT_EQ(c->Count(), 1);
+  EXPECT_EQ(c->Item(Long{1}), Variant(30.5));
+  // A removed key can be used again.
+  c->Add(Long{2}, u"b");
+  EXPECT_EQ(c->Item(u"b"), Variant(Long{2}));
+}
+
+TEST(Collection, KeysAreExactAndCaseSensitive) {
+  auto c = Collection::create();
+  c->Add(Long{1}, u"key");
+  c->Add(Long{2}, u"Key");
+  c->Add(Long{3}, u"");
+  c->Add(Long{4}, u"1");
+  EXPECT_EQ(c->Item(u"Key"), Variant(Long{2}));
+  EXPECT_EQ(c->Item(u""), Variant(Long{3}));
+  // Text is always a key, never a position.
+  EXPECT_EQ(c->Item(u"1"), Variant(Long{4}));
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"2"));
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"KEY"));
+}
+
+TEST(Collection, AddBeforeAndAfter) {
+  auto c = Collection::create();
+  c->Add(Long{2}, u"two");
+  c->Add(Long{4}, u"four");
+  c->Add(Long{1}, Missing{}, Long{1});             // before the first position
+  c->Add(Long{3}, Missing{}, u"four");             // before a key
+  c->Add(Long{5}, Missing{}, Missing{}, Long{4});  // after the last position
+  c->Add(Long{6}, u"six", Missing{}, u"four");     // after a key
+  EXPECT_EQ(contents(*c), longs({1, 2, 3, 4, 6, 5}));
+  EXPECT_EQ(c->Item(u"six"), Variant(Long{6}));
+  EXPECT_EQ(c->Item(Long{5}), Variant(Long{6}));
+}
+
+TEST(Collection, ErrorsLeaveTheCollectionUnchanged) {
+  auto c = Collection::create();
+  c->Add(Long{1}, u"a");
+  c->Add(Long{2}, u"b");
+  const auto before = contents(*c);
+  EXPECT_RAISES(err::kDuplicateKey, c->Add(Long{3}, u"a"));
+  EXPECT_RAISES(err::kTypeMismatch, c->Add(Long{3}, Long{7}));
+  EXPECT_RAISES(err::kTypeMismatch, c->Add(Long{3}, Empty{}));
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Add(Long{3}, u"c", Long{1}, Long{1}));
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Add(Long{3}, u"c", u"zz"));
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Add(Long{3}, u"c", Missing{}, u"zz"));
+  EXPECT_RAISES(err::kSubscriptOutOfRange, c->Add(Long{3}, u"c", Long{0}));
+  EXPECT_RAISES(err::kSubscriptOutOfRange, c->Add(Long{3}, u"c", Long{3}));
+  EXPECT_RAISES(err::kSubscriptOutOfRange, c->Add(Long{3}, u"c", Missing{}, Long{3}));
+  EXPECT_EQ(contents(*c), before);
+  // The key of a refused Add was not taken.
+  c->Add(Long{3}, u"c");
+  EXPECT_EQ(c->Item(u"c"), Variant(Long{3}));
+
+  for (const Variant& index : {Variant(Long{0}), Variant(Long{4}), Variant(Long{-1})}) {
+    EXPECT_RAISES(err::kSubscriptOutOfRange, c->Item(index));
+    EXPECT_RAISES(err::kSubscriptOutOfRange, c->Remove(index));
+  }
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"missing"));
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Remove(u"missing"));
+  EXPECT_RAISES(err::kInvalidUseOfNull, c->Item(Null{}));
+  EXPECT_EQ(c->Count(), 3);
+
+  auto empty = Collection::create();
+  EXPECT_RAISES(err::kSubscriptOutOfRange, empty->Item(Long{1}));
+  EXPECT_RAISES(err::kSubscriptOutOfRange, empty->Add(Long{1}, Missing{}, Long{1}));
+}
+
+TEST(Collection, CallsByName) {
+  auto c = Collection::create();
+  Dispatch& d = *c;
+  std::vector<Variant> add = {Long{1}, u"one"};
+  d.call(u"Add", add);
+  std::vector<Variant> addBefore = {Long{0}, Missing{}, u"one"};
+  d.call(u"Add", addBefore);
+  EXPECT_EQ(d.get(u"Count"), Variant(Long{2}));
+  std::vector<Variant> first = {Long{1}};
+  EXPECT_EQ(d.call(u"Item", first), Variant(Long{0}));
+  std::vector<Variant> byKey = {u"one"};
+  EXPECT_EQ(d.get(u"Item", byKey), Variant(Long{1}));
+  d.call(u"Remove", byKey);
+  EXPECT_EQ(d.call(u"Count"), Variant(Long{1}));
+
+  EXPECT_RAISES(err::kNoSuchMember, d.call(u"Clear"));
+  EXPECT_RAISES(err::kNoSuchMember, d.call(u"count"));
+  EXPECT_RAISES(err::kWrongArgumentCount, d.call(u"Add"));
+  EXPECT_RAISES(err::kWrongArgumentCount, d.let(u"Count", Long{3}));
+  std::vector<Variant> tooMany(5, Variant(Long{1}));
+  EXPECT_RAISES(err::kWrongArgumentCount, d.call(u"Add", tooMany));
+  std::vector<Variant> missingKey = {u"nope"};
+  EXPECT_RAISES(err::kInvalidProcedureCall, d.call(u"Item", missingKey));
+  EXPECT_EQ(c->Count(), 1);
+}
+
+TEST(Dispatch, DefaultKnowsNoMembers) {
+  struct Plain : Dispatch {
+    String typeName() const override { return u"Plain"; }
+  };
+  Plain p;
+  EXPECT_RAISES(err::kNoSuchMember, p.call(u"Anything"));
+  EXPECT_RAISES(err::kNoSuchMember, p.get(u"Name"));
+  EXPECT_RAISES(err::kNoSuchMember, p.let(u"Name", u"x"));
+  EXPECT_TRUE(p.isA(u"Plain"));
+  EXPECT_FALSE(p.isA(u"Form"));
+  EXPECT_FALSE(p.defaultValue().has_value());
+}
+
+TEST(Collection, LargeCollectionsKeepPositionsAndKeys) {
+  constexpr Long kCount = 100000;
+  auto c = Collection::create();
+  // Every other item goes to the front, the rest to the back.
+  for (Long i = 0; i < kCount; ++i) {
+    const Variant key = fromAscii("k" + std::to_string(i));
+    if (i % 2 == 0 && c->Count() > 0) {
+      c->Add(i, key, Long{1});
+    } else {
+      c->Add(i, key);
+    }
+  }
+  ASSERT_EQ(c->Count(), kCount);
+  // Front half: the even numbers descending; back half: the odd ones ascending.
+  EXPECT_EQ(c->Item(Long{1}), Variant(Long{kCount - 2}));
+  EXPECT_EQ(c->Item(Long{kCount / 2}), Variant(Long{0}));
+  EXPECT_EQ(c->Item(Long{kCount / 2 + 1}), Variant(Long{1}));
+  EXPECT_EQ(c->Item(Long{kCount}), Variant(Long{kCount - 1}));
+  for (Long i = 0; i < kCount; i += 997) {
+    const Variant key = fromAscii("k" + std::to_string(i));
+    ASSERT_EQ(c->Item(key), Variant(i));
+  }
+  Long seen = 0;
+  Long previousOdd = -1;
+  for (const Variant& v : *c) {
+    const Long value = *v.getIf<Long>();
+    if (seen >= kCount / 2) {
+      ASSERT_EQ(value, previousOdd + 2);
+      previousOdd = value;
+    }
+    ++seen;
+  }
+  EXPECT_EQ(seen, kCount);
+  // Emptying from the middle out.
+  while (c->Count() > 0) c->Remove(Long{(c->Count() + 1) / 2});
+  EXPECT_EQ(c->begin(), c->end());
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"k0"));
+}
+
+// The collection against a plain vector under a long random sequence of operations,
+// errors included.
+class CollectionModel {
+ public:
+  struct Entry {
+    Long value;
+    std::optional<String> key;
+  };
+
+  // The 0-based position an index names, or the error it raises.
+  std::pair<std::optional<std::size_t>, Long> find(const Variant& index) const {
+    if (const String* key = index.getIf<String>()) {
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].key == *key) return {i, 0};
+      }
+      return {std::nullopt, err::kInvalidProcedureCall};
+    }
+    const Long position = index.toLong();
+    if (position < 1 || position > static_cast<Long>(entries.size())) {
+      return {std::nullopt, err::kSubscriptOutOfRange};
+    }
+    return {static_cast<std::size_t>(position - 1), 0};
+  }
+
+  bool hasKey(const String& key) const {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.key == key; });
+  }
+
+  std::vector<Entry> entries;
+};
+
+TEST(Collection, MatchesAReferenceModelUnderRandomOperations) {
+  std::mt19937 random(20240611);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto randomKey = [&]() -> String { return fromAscii("k" + std::to_string(pick(300))); };
+  auto randomIndex = [&](std::size_t count) -> Variant {
+    if (pick(3) == 0) return randomKey();
+    return Long{pick(static_cast<int>(count) + 3) - 1};  // a few out of range
+  };
+
+  auto c = Collection::create();
+  CollectionModel model;
+  Long nextValue = 0;
+  for (int step = 0; step < 20000; ++step) {
+    SCOPED_TRACE(step);
+    const int op = pick(10);
+    if (op < 5) {
+      const Long value = nextValue++;
+      const Variant key = pick(2) == 0 ? Variant(Missing{}) : Variant(randomKey());
+      Variant before = Missing{};
+      Variant after = Missing{};
+      const int where = pick(5);
+      if (where == 1 || where == 3) before = randomIndex(model.entries.size());
+      if (where == 2 || where == 3) after = randomIndex(model.entries.size());
+
+      // Several faults at once may be reported in any order.
+      std::set<Long> errors;
+      if (!before.isMissing() && !after.isMissing()) errors.insert(err::kInvalidProcedureCall);
+      if (const String* k = key.getIf<String>(); k && model.hasKey(*k)) {
+        errors.insert(err::kDuplicateKey);
+      }
+      std::size_t at = model.entries.size();
+      if (!before.isMissing() || !after.isMissing()) {
+        const bool isBefore = !before.isMissing();
+        const auto [found, error] = model.find(isBefore ? before : after);
+        if (found) {
+          at = *found + (isBefore ? 0 : 1);
+        } else {
+          errors.insert(error);
+        }
+      }
+      if (errors.empty()) {
+        c->Add(value, key, before, after);
+        std::optional<String> k;
+        if (const String* s = key.getIf<String>()) k = *s;
+        model.entries.insert(model.entries.begin() + static_cast<std::ptrdiff_t>(at),
+                             {value, std::move(k)});
+      } else {
+        try {
+          c->Add(value, key, before, after);
+          ADD_FAILURE() << "Add succeeded where it should fail";
+        } catch (const Error& e) {
+          EXPECT_TRUE(errors.contains(e.number())) << "error " << e.number();
+        }
+      }
+    } else {
+      const Variant index = randomIndex(model.entries.size());
+      const auto [found, error] = model.find(index);
+      if (op < 7) {
+        if (found) {
+          c->Remove(index);
+          model.entries.erase(model.entries.begin() + static_cast<std::ptrdiff_t>(*found));
+        } else {
+          EXPECT_TRUE(test::raisesError(error, [&] { c->Remove(index); }));
+        }
+      } else if (found) {
+        EXPECT_EQ(c->Item(index), Variant(model.entries[*found].value));
+      } else {
+        EXPECT_TRUE(test::raisesError(error, [&] { (void)c->Item(index); }));
+      }
+    }
+    ASSERT_EQ(c->Count(), static_cast<Long>(model.entries.size()));
+    if (step % 1000 == 999) {
+      std::vector<Variant> expected;
+      for (const auto& e : model.entries) expected.emplace_back(e.value);
+      ASSERT_EQ(contents(*c), expected);
+      for (const auto& e : model.entries) {
+        if (e.key) {
+          ASSERT_EQ(c->Item(*e.key), Variant(e.value));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ra_riz
