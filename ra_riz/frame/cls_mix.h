@@ -11,6 +11,8 @@
 #include "ra_riz/geometry/bearings.h"
 #include "ra_riz/geometry/constructions.h"
 #include "ra_riz/platform/dispatch.h"
+#include "ra_riz/settings/form_position.h"
+#include "ra_riz/settings/settings_members.h"
 #include "ra_riz/text/charset.h"
 #include "ra_riz/text/helpers.h"
 #include "ra_riz/text/number_parse.h"
@@ -25,7 +27,9 @@ class clsMix : public Dispatch,
                public geometry::ConstructionMembers,
                public text::CharsetMembers,
                public files::FileNameMembers,
-               public files::ProcessMembers {
+               public files::ProcessMembers,
+               public settings::SettingsMembers,
+               public settings::FormPositionMembers {
  public:
   // A new object. Creation sets up the thread's messages, follows the language
   // runtime's current language from now on, and computes the angle constants;

@@ -9,6 +9,10 @@
 #include "ra_riz/platform/types.h"
 #include "ra_riz/platform/variant.h"
 
+namespace ra_riz {
+class IMixStrategy;
+}  // namespace ra_riz
+
 namespace ra_riz::frame {
 
 struct ThreadState {
@@ -21,7 +25,7 @@ struct ThreadState {
   Double threeHalfPi = 0;
   Double twoPi = 0;
 
-  Object strategy;  // the host's settings strategy, if any
+  std::shared_ptr<IMixStrategy> strategy;  // the host's settings strategy, if any
 
   Long messageLanguage = 0;
   std::shared_ptr<MessageSource> messageSource;

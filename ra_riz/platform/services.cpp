@@ -55,6 +55,15 @@ Slot<ProcessLauncher, PosixProcessLauncher>& launcherSlot() {
   return slot;
 }
 
+Slot<SettingsStore, SqliteSettingsStore>& settingsSlot() {
+  static Slot<SettingsStore, SqliteSettingsStore> slot;
+  return slot;
+}
+Slot<const Screen, FixedScreen>& screenSlot() {
+  static Slot<const Screen, FixedScreen> slot;
+  return slot;
+}
+
 }  // namespace
 
 std::shared_ptr<UserInterface> userInterface() { return uiSlot().get(); }
@@ -64,6 +73,8 @@ std::shared_ptr<RandomSource> randomSource() { return randomSlot().get(); }
 std::shared_ptr<const CodePage> codePage() { return codePageSlot().get(); }
 std::shared_ptr<FileTable> fileTable() { return fileTableSlot().get(); }
 std::shared_ptr<ProcessLauncher> processLauncher() { return launcherSlot().get(); }
+std::shared_ptr<SettingsStore> settingsStore() { return settingsSlot().get(); }
+std::shared_ptr<const Screen> screen() { return screenSlot().get(); }
 
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service) {
   return uiSlot().set(std::move(service));
@@ -85,6 +96,12 @@ std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service) {
 }
 std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service) {
   return launcherSlot().set(std::move(service));
+}
+std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service) {
+  return settingsSlot().set(std::move(service));
+}
+std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service) {
+  return screenSlot().set(std::move(service));
 }
 
 }  // namespace ra_riz::platform

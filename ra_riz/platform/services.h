@@ -11,6 +11,8 @@
 #include "ra_riz/platform/language_runtime.h"
 #include "ra_riz/platform/process_launcher.h"
 #include "ra_riz/platform/random_source.h"
+#include "ra_riz/platform/screen.h"
+#include "ra_riz/platform/settings_store.h"
 #include "ra_riz/platform/user_interface.h"
 #include "ra_riz/platform/user_locale.h"
 
@@ -23,6 +25,8 @@ std::shared_ptr<RandomSource> randomSource();
 std::shared_ptr<const CodePage> codePage();
 std::shared_ptr<FileTable> fileTable();
 std::shared_ptr<ProcessLauncher> processLauncher();
+std::shared_ptr<SettingsStore> settingsStore();
+std::shared_ptr<const Screen> screen();
 
 // Installing nullptr restores the default backend. Each returns the previous one.
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
@@ -32,5 +36,7 @@ std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service);
 std::shared_ptr<const CodePage> install(std::shared_ptr<const CodePage> service);
 std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service);
 std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service);
+std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service);
+std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service);
 
 }  // namespace ra_riz::platform

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/platform/error.h"
 #include "ra_riz/platform/utf.h"
 
 namespace ra_riz {
@@ -51,6 +53,11 @@ std::string drawMessageBox(const String& prompt, Long style, const String& title
   box += "| " + pad(buttons, width) + " |\n";
   box += "+-" + std::string(width, '-') + "-+\n";
   return box;
+}
+
+void UserInterface::unloadForm(const Object& form) {
+  if (!form) throw Error(err::kObjectNotSet);
+  form->call(u"Unload");
 }
 
 TerminalUserInterface::TerminalUserInterface(std::FILE* out, std::FILE* in) : out_(out), in_(in) {}

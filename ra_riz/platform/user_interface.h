@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ra_riz/platform/types.h"
+#include "ra_riz/platform/variant.h"
 
 namespace ra_riz {
 
@@ -28,6 +29,9 @@ class UserInterface {
   virtual void beep() = 0;
   // Lets the host's pending window events run.
   virtual void doEvents() = 0;
+  // Unloads a host form: the form closes and runs its own unload handling. The
+  // default asks the form itself, through its "Unload" method.
+  virtual void unloadForm(const Object& form);
 };
 
 // The default backend: draws the box on a stream (stderr), and reads the answer

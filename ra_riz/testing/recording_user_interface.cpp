@@ -24,6 +24,14 @@ void RecordingUserInterface::doEvents() {
   events_.push_back(Event::DoEvents);
 }
 
+void RecordingUserInterface::unloadForm(const Object& form) {
+  {
+    std::lock_guard lock(mutex_);
+    events_.push_back(Event::Unload);
+  }
+  UserInterface::unloadForm(form);
+}
+
 void RecordingUserInterface::answer(Long reply) {
   std::lock_guard lock(mutex_);
   answers_.push_back(reply);

@@ -19,11 +19,13 @@ struct ShownBox {
 
 class RecordingUserInterface : public UserInterface {
  public:
-  enum class Event { Beep, Box, DoEvents };
+  enum class Event { Beep, Box, DoEvents, Unload };
 
   Long msgBox(const String& prompt, Long style, const String& title) override;
   void beep() override;
   void doEvents() override;
+  // Recorded, then passed to the form's own Unload as the default does.
+  void unloadForm(const Object& form) override;
 
   // Queues answers for the next boxes, in order.
   void answer(Long reply);

@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "ra_riz/platform/screen.h"
+#include "ra_riz/platform/settings_store.h"
 #include "ra_riz/platform/user_locale.h"
+#include "ra_riz/testing/in_memory_settings_store.h"
 #include "ra_riz/testing/recording_user_interface.h"
 #include "ra_riz/testing/scripted_language_runtime.h"
 
@@ -14,7 +17,8 @@ namespace ra_riz::testing {
 
 class Sandbox {
  public:
-  // Point decimal, comma grouping, Hungarian as the runtime's language.
+  // Point decimal, comma grouping, Hungarian as the runtime's language, an empty
+  // in-memory settings store, and one 1920 x 1080 screen at 15 twips per pixel.
   Sandbox();
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
@@ -22,14 +26,19 @@ class Sandbox {
 
   RecordingUserInterface& ui() { return *ui_; }
   ScriptedLanguageRuntime& runtime() { return *runtime_; }
+  InMemorySettingsStore& settings() { return *settings_; }
+  void setScreen(const FixedScreen& screen);
   void setLocale(char16_t decimalSeparator, char16_t groupSeparator);
 
  private:
   std::shared_ptr<RecordingUserInterface> ui_;
   std::shared_ptr<ScriptedLanguageRuntime> runtime_;
+  std::shared_ptr<InMemorySettingsStore> settings_;
   std::shared_ptr<UserInterface> previousUi_;
   std::shared_ptr<UserLocale> previousLocale_;
   std::shared_ptr<LanguageRuntime> previousRuntime_;
+  std::shared_ptr<SettingsStore> previousSettings_;
+  std::shared_ptr<const Screen> previousScreen_;
 };
 
 // Runs body on a new thread, so it meets fresh per-thread state; rethrows what

@@ -17,4 +17,7 @@ void addGeometryCommands(CLI::App& app, int& exitCode);
 // riz charset|dos2win [IN] [-o OUT] [--utf8], riz path, riz guid, riz run
 void addFileCommands(CLI::App& app, int& exitCode);
 
+// riz settings get|set|set-number|set-bool|list --app TITLE [KEY [VALUE]]
+void addSettingsCommand(CLI::App& app, int& exitCode);
+
 }  // namespace riz

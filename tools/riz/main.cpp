@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   riz::addAngleCommand(app, exitCode);
   riz::addGeometryCommands(app, exitCode);
   riz::addFileCommands(app, exitCode);
+  riz::addSettingsCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

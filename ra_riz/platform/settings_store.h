@@ -1,0 +1,62 @@
+// The per-user settings store: text values under (application, section, key).
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ra_riz/platform/types.h"
+
+struct sqlite3;
+
+namespace ra_riz {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual void save(const String& application, const String& section, const String& key,
+                    const String& value) = 0;
+  // The stored text, or defaultValue when there is none.
+  virtual String read(const String& application, const String& section, const String& key,
+                      const String& defaultValue) = 0;
+  // Every key of a section with its value, ordered by key.
+  virtual std::vector<std::pair<String, String>> list(const String& application,
+                                                      const String& section) = 0;
+};
+
+// One SQLite database per user: $RA_RIZ_SETTINGS, else
+// $XDG_CONFIG_HOME/ra_riz/settings.sqlite3, else ~/.config/ra_riz/settings.sqlite3.
+// The folder is created user-only (0700). WAL journal and a busy timeout let several
+// processes of the user write at once; each write is one transaction; values travel
+// only through prepared statements. A file that is not a readable store is never
+// reset or overwritten: every call then raises error 75 naming the file and the
+// reason. Opened on first use; safe to share between threads.
+class SqliteSettingsStore : public SettingsStore {
+ public:
+  explicit SqliteSettingsStore(std::string path = defaultPath());
+  ~SqliteSettingsStore() override;
+  SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+  SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+  static std::string defaultPath();
+  const std::string& path() const { return path_; }
+
+  void save(const String& application, const String& section, const String& key,
+            const String& value) override;
+  String read(const String& application, const String& section, const String& key,
+              const String& defaultValue) override;
+  std::vector<std::pair<String, String>> list(const String& application,
+                                              const String& section) override;
+
+ private:
+  sqlite3* connection();  // under mutex_
+  [[noreturn]] void fail(const std::string& what);
+
+  std::mutex mutex_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace ra_riz

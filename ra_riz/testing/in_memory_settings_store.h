@@ -1,0 +1,28 @@
+// A settings store that lives in memory, for host tests.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "ra_riz/platform/settings_store.h"
+
+namespace ra_riz::testing {
+
+class InMemorySettingsStore : public SettingsStore {
+ public:
+  void save(const String& application, const String& section, const String& key,
+            const String& value) override;
+  String read(const String& application, const String& section, const String& key,
+              const String& defaultValue) override;
+  std::vector<std::pair<String, String>> list(const String& application,
+                                              const String& section) override;
+  // Number of values stored.
+  std::size_t size() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::tuple<String, String, String>, String> values_;
+};
+
+}  // namespace ra_riz::testing
