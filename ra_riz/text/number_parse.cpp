@@ -50,6 +50,8 @@ Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant&
   if (text.find_first_of(u".,") != StringView::npos) return {{}, failure::kNotInteger};
   const auto value = platform::userLocale()->textToDecimal(text);
   if (!value) return {{}, failure::kNotANumber};
+  // An exponent can still make a fraction ("5e-1"): an integer field must not take it.
+  if (value->scale() > 0) return {{}, failure::kNotInteger};
   const Variant v = *value;
   const Variant lo = min.isMissing() ? Variant(Integer{0}) : min;
   const Variant hi = max.isMissing() ? Variant(Double{1e20}) : max;

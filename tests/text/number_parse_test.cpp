@@ -320,6 +320,11 @@ TEST_F(StrLongLong, OutcomesUnderAPointLocale) {
       {u"1,000", dflt, dflt, 3, u""},
       {u"1.000", dflt, dflt, 3, u""},
       {u",5", dflt, dflt, 3, u""},
+      // An exponent may make a fraction, which an integer field must refuse.
+      {u"5e-1", dflt, dflt, 3, u""},
+      {u"15E-1", dflt, dflt, 3, u""},
+      {u"1e5", dflt, dflt, kOk, u"100000"},
+      {u"250e-1", dflt, dflt, kOk, u"25"},
       // Beyond the 96-bit decimal, even without a range check.
       {u"79228162514264337593543950335", Long{0}, Long{0}, kOk, u"79228162514264337593543950335"},
       {u"79228162514264337593543950336", Long{0}, Long{0}, 1, u""},
