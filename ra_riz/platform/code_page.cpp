@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <string>
 
 #include "ra_riz/platform/error.h"
@@ -58,8 +59,16 @@ CodePage CodePage::fromIconv(std::string_view name) {
     std::size_t inLeft = 1;
     std::size_t outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    // An incomplete sequence from one byte: a multi-byte encoding.
+    const bool incomplete = done == static_cast<std::size_t>(-1) && errno == EINVAL;
+    // Pages such as CP1258 hold a base letter back for a combining mark: flush it.
+    if (done != static_cast<std::size_t>(-1)) done = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     const std::size_t written = sizeof out - outLeft;
+    if (incomplete) {
+      iconv_close(cd);
+      throw Error(err::kInvalidProcedureCall, u"CodePage", u"Not a single-byte code page");
+    }
     if (done == static_cast<std::size_t>(-1) || written == 0) {
       table[code] = static_cast<char16_t>(code);  // undefined: the C1 (or ASCII) of that number
     } else if (written == 2) {

@@ -26,7 +26,8 @@ void InProcessFileTable::open(Integer fileNr, const String& path, FileMode mode)
   if (path.empty() || path.find(u'\0') != String::npos) {
     throw Error(err::kBadFileNameOrNumber, u"FileTable");
   }
-  std::FILE* file = std::fopen(toUtf8(path).c_str(), mode == FileMode::Input ? "rb" : "wb");
+  // Close-on-exec: programs the host starts must not inherit its open files.
+  std::FILE* file = std::fopen(toUtf8(path).c_str(), mode == FileMode::Input ? "rbe" : "wbe");
   if (file == nullptr) {
     switch (errno) {
       case ENOENT:

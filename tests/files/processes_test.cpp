@@ -1,0 +1,291 @@
+#include "ra_riz/files/processes.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ra_riz/files/cls_file.h"
+#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/platform/class_registry.h"
+#include "ra_riz/platform/error.h"
+#include "ra_riz/platform/process_launcher.h"
+#include "ra_riz/testing/sandbox.h"
+#include "temp_dir.h"
+
+namespace ra_riz {
+namespace {
+
+using testing::RecordingUserInterface;
+using testing::Sandbox;
+using testing::TempDir;
+
+// Polls until cond holds, for at most about ten seconds; tells whether it held.
+template <typename Cond>
+bool eventually(Cond cond) {
+  for (int i = 0; i < 200; ++i) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return cond();
+}
+
+// Our children that have ended but were not reaped.
+int zombieChildren() {
+  const std::string self = std::to_string(::getpid());
+  int zombies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream status(entry.path() / "status");
+    std::string line;
+    bool zombie = false;
+    bool ours = false;
+    while (std::getline(status, line)) {
+      if (line.rfind("State:", 0) == 0) zombie = line.find('Z') != std::string::npos;
+      if (line.rfind("PPid:", 0) == 0) {
+        std::istringstream(line.substr(5)) >> line;
+        ours = line == self;
+      }
+    }
+    if (zombie && ours) ++zombies;
+  }
+  return zombies;
+}
+
+// The lines of a file.
+std::vector<std::string> lines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(SafeCreateObject, CreatesRegisteredClasses) {
+  const auto mix = clsMix::create();
+  for (const String name : {u"RA_Riz.clsMix", u"RA_Riz.clsFile", u"RA_Riz.clsHunCharConv"}) {
+    const Object object = mix->SafeCreateObject(name);
+    ASSERT_NE(object, nullptr) << toUtf8(name);
+    EXPECT_EQ(u"RA_Riz." + object->typeName(), name);
+  }
+  // Each call makes a new object.
+  EXPECT_NE(mix->SafeCreateObject(u"RA_Riz.clsMix"), mix->SafeCreateObject(u"RA_Riz.clsMix"));
+}
+
+TEST(SafeCreateObject, WrapsTheDescriptionAndKeepsTheRest) {
+  platform::registerClass(u"FilesTest.Failing", []() -> Object {
+    throw Error(1234, u"HostSource", u"host could not start", u"host.chm", 77);
+  });
+  const auto mix = clsMix::create();
+  const struct {
+    String name;
+    Long number;
+    String source;
+    String description;
+    String helpFile;
+    Long helpContext;
+  } cases[] = {
+      {u"FilesTest.Failing", 1234, u"HostSource", u"host could not start", u"host.chm", 77},
+      {u"No.SuchClass", 429, {}, {}, {}, 0},
+      {u"", 429, {}, {}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.name));
+    Error original(0);
+    try {
+      platform::createObject(c.name);
+      FAIL() << "created";
+    } catch (const Error& e) {
+      original = e;
+    }
+    EXPECT_EQ(original.number(), c.number);
+    if (c.number != 429) {
+      EXPECT_EQ(original.description(), c.description);
+    }
+    try {
+      mix->SafeCreateObject(c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), original.number());
+      EXPECT_EQ(e.source(), original.source());
+      EXPECT_EQ(e.helpFile(), original.helpFile());
+      EXPECT_EQ(e.helpContext(), original.helpContext());
+      EXPECT_EQ(e.description(),
+                u"CreateObject failed : " + c.name + u"\r\n<" + original.description() + u">");
+    }
+  }
+}
+
+TEST(CreateGUID, RandomVersion4WithTheRfcVariant) {
+  const auto mix = clsMix::create();
+  std::set<std::array<Byte, 16>> seen;
+  for (int i = 0; i < 100; ++i) {
+    const GUID guid = mix->CreateGUID();
+    seen.insert(guid.GUIDArr);
+    const std::string text = toUtf8(guidText(guid));
+    ASSERT_EQ(text.size(), 38u) << text;
+    EXPECT_EQ(text[15], '4') << text;
+    EXPECT_NE(std::string("89AB").find(text[20]), std::string::npos) << text;
+    EXPECT_EQ(guid.GUIDArr[7] >> 4, 4);
+    EXPECT_EQ(guid.GUIDArr[8] & 0xC0, 0x80);
+  }
+  EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(CreateGUID, TextShowsTheGroupsInThePlatformLayout) {
+  GUID guid;
+  for (int i = 0; i < 16; ++i) guid.GUIDArr[i] = static_cast<Byte>(i == 15 ? 0xAF : i);
+  EXPECT_EQ(guidText(guid), u"{03020100-0504-0706-0809-0A0B0C0D0EAF}");
+}
+
+struct SplitCase {
+  String line;
+  std::vector<std::string> args;
+};
+
+TEST(SplitCommandLine, QuotingRules) {
+  const SplitCase cases[] = {
+      {u"prog a b", {"prog", "a", "b"}},
+      {u"  prog \t a   b  ", {"prog", "a", "b"}},
+      {u"", {}},
+      {u"   ", {}},
+      {uR"(prog "two words" x)", {"prog", "two words", "x"}},
+      {uR"(a"b c"d)", {"ab cd"}},
+      {uR"(prog "" x)", {"prog", "", "x"}},
+      {uR"(prog '')", {"prog", ""}},
+      {uR"("a\"b")", {"a\"b"}},
+      {uR"("a\\b")", {"a\\b"}},
+      {uR"("a\nb")", {"a\\nb"}},
+      {uR"(a\ b)", {"a b"}},
+      {uR"(\"x)", {"\"x"}},
+      {uR"('a\b "c"')", {"a\\b \"c\""}},
+      {uR"('it'"'"'s')", {"it's"}},
+      {uR"("it's")", {"it's"}},
+      {uR"(a;b x|y $(c) `d` >e &f *)", {"a;b", "x|y", "$(c)", "`d`", ">e", "&f", "*"}},
+      {uR"(prog "unterminated rest)", {"prog", "unterminated rest"}},
+      {uR"(prog 'open end)", {"prog", "open end"}},
+      {uR"(trailing\)", {"trailing\\"}},
+      {u"prog árvíztűrő", {"prog", "árvíztűrő"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(splitCommandLine(c.line), c.args) << toUtf8(c.line);
+  }
+}
+
+class ShellAndWait : public ::testing::Test {
+ protected:
+  Sandbox sandbox_;
+  TempDir dir_;
+  std::shared_ptr<clsMix> mix_ = clsMix::create();
+};
+
+TEST_F(ShellAndWait, WithoutWaitingReturnsWhileTheProgramRuns) {
+  const auto marker = dir_.path("done");
+  Boolean wait = false;
+  mix_->fShellAndWait(u"sh -c \"sleep 2; : > '" + fromUtf8(marker.string()) + u"'\"", wait);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(marker); }));
+  EXPECT_FALSE(wait);
+}
+
+TEST_F(ShellAndWait, WaitingReturnsAfterTheProgramEnded) {
+  const auto out = dir_.path("out.txt");
+  Boolean wait = true;
+  mix_->fShellAndWait(u"sh -c \"sleep 0.3; printf finished > '" + fromUtf8(out.string()) + u"'\"",
+                      wait);
+  EXPECT_EQ(dir_.read("out.txt"), "finished");
+  const auto events = sandbox_.ui().events();
+  EXPECT_NE(std::count(events.begin(), events.end(), RecordingUserInterface::Event::DoEvents), 0);
+  EXPECT_TRUE(sandbox_.ui().boxes().empty());
+  EXPECT_TRUE(wait);
+}
+
+TEST_F(ShellAndWait, FailingOrKilledProgramsEndTheWait) {
+  Boolean wait = true;
+  mix_->fShellAndWait(u"sh -c \"exit 3\"", wait);
+  mix_->fShellAndWait(u"sh -c \"kill -9 $$\"", wait);
+  SUCCEED();
+}
+
+TEST_F(ShellAndWait, ShellCharactersReachTheProgramUnchanged) {
+  const auto out = dir_.path("args.txt");
+  Boolean wait = true;
+  mix_->fShellAndWait(uR"(sh -c 'printf "%s\n" "$@" > "$0"' )" + fromUtf8(out.string()) +
+                          uR"( a;b $(c) x|y "it's" "two words" `id` * ~ >z a\"b &)",
+                      wait);
+  EXPECT_EQ(lines(out), (std::vector<std::string>{"a;b", "$(c)", "x|y", "it's", "two words", "`id`",
+                                                  "*", "~", ">z", "a\"b", "&"}));
+  EXPECT_EQ(dir_.entries(), (std::set<std::string>{"args.txt"}));
+}
+
+TEST_F(ShellAndWait, ProgramsDoNotInheritOpenNumberedFiles) {
+  const auto file = clsFile::create();
+  ASSERT_TRUE(file->OpenIt(dir_.str("held.txt")));
+  const auto out = dir_.path("fds.txt");
+  Boolean wait = true;
+  mix_->fShellAndWait(
+      uR"(sh -c 'for f in /proc/$$/fd/*; do readlink "$f"; done > "$0"' )" + fromUtf8(out.string()),
+      wait);
+  file->CloseIt();
+  const auto open = lines(out);
+  EXPECT_FALSE(open.empty());
+  EXPECT_EQ(std::find(open.begin(), open.end(), dir_.path("held.txt").string()), open.end())
+      << "the program inherited the open file";
+}
+
+TEST_F(ShellAndWait, ProgramsThatCannotStartRaiseError53) {
+  dir_.write("not-executable", "#!/bin/sh\n");
+  const String lines[] = {
+      u"ra-riz-no-such-program --flag",
+      u"/nonexistent/folder/prog",
+      dir_.str("not-executable"),
+      u"",
+      u"   ",
+  };
+  for (const auto& line : lines) {
+    for (const Boolean waitFlag : {true, false}) {
+      Boolean wait = waitFlag;
+      try {
+        mix_->fShellAndWait(line, wait);
+        ADD_FAILURE() << "started: " << toUtf8(line);
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 53) << toUtf8(line);
+      }
+    }
+  }
+  EXPECT_TRUE(sandbox_.ui().events().empty());
+}
+
+TEST_F(ShellAndWait, NoZombieAfterABatchOfLaunches) {
+  {
+    // The probe itself sees a child left unreaped on purpose.
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(eventually([] { return zombieChildren() > 0; }));
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+  }
+  const auto out = dir_.path("batch");
+  std::filesystem::create_directory(out);
+  for (int i = 0; i < 20; ++i) {
+    Boolean wait = false;
+    mix_->fShellAndWait(u"sh -c \": > '" + fromUtf8((out / std::to_string(i)).string()) + u"'\"",
+                        wait);
+  }
+  EXPECT_TRUE(eventually([&] {
+    return std::distance(std::filesystem::directory_iterator(out),
+                         std::filesystem::directory_iterator()) == 20;
+  }));
+  EXPECT_TRUE(eventually([] { return zombieChildren() == 0; }))
+      << zombieChildren() << " zombies left";
+}
+
+}  // namespace
+}  // namespace ra_riz
