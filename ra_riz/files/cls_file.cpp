@@ -41,7 +41,11 @@ Boolean clsFile::OpenIt(const String& sInpFileName, Boolean bInput) {
 void clsFile::CloseIt() {
   if (!open_) return;
   open_ = false;
-  platform::fileTable()->close(FileNr_);
+  try {
+    platform::fileTable()->close(FileNr_);
+  } catch (const Error&) {
+    // Closed behind this object's back: there is nothing left to close.
+  }
 }
 
 void IFileReader::ReadHandle(Integer, String*, Long*) {}

@@ -47,7 +47,7 @@ bool copyFile(const std::string& source, const std::string& dest) {
     return false;
   }
   std::string temp = dest + ".XXXXXX";
-  const int out = ::mkstemp(temp.data());
+  const int out = ::mkostemp(temp.data(), O_CLOEXEC);
   if (out < 0) {
     ::close(in);
     return false;

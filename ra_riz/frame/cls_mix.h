@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ra_riz/collections/variant_sorter.h"
 #include "ra_riz/files/file_names.h"
 #include "ra_riz/files/processes.h"
 #include "ra_riz/frame/language_follower.h"
@@ -29,7 +30,8 @@ class clsMix : public Dispatch,
                public files::FileNameMembers,
                public files::ProcessMembers,
                public settings::SettingsMembers,
-               public settings::FormPositionMembers {
+               public settings::FormPositionMembers,
+               public collections::SortMembers {
  public:
   // A new object. Creation sets up the thread's messages, follows the language
   // runtime's current language from now on, and computes the angle constants;

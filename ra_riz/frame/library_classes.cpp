@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "ra_riz/collections/collection_manager.h"
+#include "ra_riz/collections/variant_sorter.h"
 #include "ra_riz/files/cls_file.h"
 #include "ra_riz/frame/cls_component.h"
 #include "ra_riz/frame/cls_mix.h"
@@ -21,6 +23,10 @@ void registerLibraryClasses() {
                             [] { return Object(clsHunCharConv::create()); });
     platform::registerClass(u"RA_Riz.IFileReader", [] { return Object(IFileReader::create()); });
     platform::registerClass(u"RA_Riz.IFileWriter", [] { return Object(IFileWriter::create()); });
+    platform::registerClass(u"RA_Riz.VariantSorter",
+                            [] { return Object(VariantSorter::create()); });
+    platform::registerClass(u"RA_Riz.CollecionManager",
+                            [] { return Object(CollecionManager::create()); });
   });
 }
 

@@ -152,6 +152,11 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
 
 Variant Collection::Item(const Variant& index) const { return nodeAt(positionOf(index))->value; }
 
+const Variant& Collection::at(Long position) const {
+  if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
+  return nodeAt(static_cast<std::size_t>(position - 1))->value;
+}
+
 void Collection::Remove(const Variant& index) {
   const std::size_t at = positionOf(index);
   const Node* node = nodeAt(at);

@@ -29,6 +29,8 @@ class Collection : public Dispatch {
   void Add(const Variant& item, const Variant& key = Missing{}, const Variant& before = Missing{},
            const Variant& after = Missing{});
   Variant Item(const Variant& index) const;
+  // The item at a 1-based position without copying it; error 9 outside 1..Count.
+  const Variant& at(Long position) const;
   void Remove(const Variant& index);
   Long Count() const { return static_cast<Long>(root_ ? root_->size : 0); }
 

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   riz::addGeometryCommands(app, exitCode);
   riz::addFileCommands(app, exitCode);
   riz::addSettingsCommand(app, exitCode);
+  riz::addSortCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,71 @@
+#include "ra_riz/collections/collection_manager.h"
+
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/platform/collection.h"
+#include "ra_riz/platform/error.h"
+
+namespace ra_riz {
+
+Boolean ISort::Greater(Variant&, Variant&) { return false; }
+Boolean ISort::Smaller(Variant&, Variant&) { return false; }
+Boolean ISort::Equal(Variant&, Variant&) { return false; }
+
+CollecionManager::CollecionManager(Key) { frame::initialiseMessages(); }
+
+std::shared_ptr<CollecionManager> CollecionManager::create() {
+  return std::make_shared<CollecionManager>(Key{});
+}
+
+namespace {
+
+Long countOf(const Object& collection) { return collection->get(u"Count").toLong(); }
+
+void add(const Object& collection, const Variant& item, const Variant& key, const Variant& before,
+         const Variant& after) {
+  Variant args[] = {item, key, before, after};
+  collection->call(u"Add", args);
+}
+
+}  // namespace
+
+Long CollecionManager::GainToBack(Variant& Item, Variant Key) {
+  const Object collection = collection_;
+  if (!collection) throw Error(err::kObjectNotSet, u"CollecionManager");
+  const Long count = countOf(collection);
+  if (count == 0) {
+    add(collection, Item, Key, Missing{}, Missing{});
+    return 1;
+  }
+  const auto sort = sort_;
+  if (!sort) throw Error(err::kObjectNotSet, u"CollecionManager");
+  Variant position = count;
+  Variant last = collection->get(u"Item", std::span<Variant>(&position, 1));
+  if (sort->Greater(last, Item)) {
+    add(collection, Item, Key, Missing{}, countOf(collection));
+    return countOf(collection);
+  }
+  // Enumerate from the first item; a platform Collection walks its own order.
+  Long i = 0;
+  if (auto* native = dynamic_cast<ra_riz::Collection*>(collection.get())) {
+    for (const Variant& item : *native) {
+      ++i;
+      Variant element = item;
+      if (sort->Smaller(Item, element)) {
+        add(collection, Item, Key, i, Missing{});
+        return i;
+      }
+    }
+    return 0;
+  }
+  for (i = 1; i <= countOf(collection); ++i) {
+    Variant index = i;
+    Variant element = collection->get(u"Item", std::span<Variant>(&index, 1));
+    if (sort->Smaller(Item, element)) {
+      add(collection, Item, Key, i, Missing{});
+      return i;
+    }
+  }
+  return 0;
+}
+
+}  // namespace ra_riz

@@ -1,0 +1,63 @@
+// CollecionManager keeps a host's collection in ascending order as items arrive,
+// by the host's ISort predicate. The collection is used by member name only
+// (Count, Item, Add) and may be any collection-like object.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/platform/dispatch.h"
+
+namespace ra_riz {
+
+// The sort predicate a host implements; the library's own class answers false.
+class ISort : public Dispatch {
+ public:
+  static constexpr char16_t kHelp[] = u"Sort predicate interface.";
+  // True when GreaterValue sorts after SmallerValue.
+  virtual Boolean Greater(Variant& SmallerValue, Variant& GreaterValue);
+  // True when SmallerValue sorts before GreaterValue.
+  virtual Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue);
+  // Part of the interface; the manager never calls it.
+  virtual Boolean Equal(Variant& Value1, Variant& Value2);
+  String typeName() const override { return u"ISort"; }
+};
+
+class CollecionManager : public Dispatch {
+ public:
+  static constexpr char16_t kHelp[] =
+      u"This class is useful to sort and manage  any type of collection object.";
+  static constexpr char16_t kGainToBackHelp[] =
+      u"Inserts the Item to the proper place into the sorted, ascendant collection.\r\n"
+      u"The Collection and Sort properties of this class must be set before call this method.";
+  static constexpr char16_t kCollectionHelp[] = u"Sets, gets the Collection to work with.";
+  static constexpr char16_t kSortHelp[] = u"Sets, gets the Sort object to sort with.";
+
+  // Creation sets up the thread's messages and nothing else.
+  static std::shared_ptr<CollecionManager> create();
+
+  // Inserts Item at its place and returns its 1-based position: appended after one
+  // Greater call when it sorts after the last item, else before the first element
+  // it is Smaller than; 0 (nothing added) when there is none. Key goes to Add as
+  // given. Error 91 without a collection, or without a predicate once the
+  // collection has items; errors of the predicate and of Add reach the caller.
+  Long GainToBack(Variant& Item, Variant Key = Missing{});
+
+  void Collection(Object value) { collection_ = std::move(value); }
+  Object Collection() const { return collection_; }
+  void Sort(std::shared_ptr<ISort> value) { sort_ = std::move(value); }
+  std::shared_ptr<ISort> Sort() const { return sort_; }
+
+  String typeName() const override { return u"CollecionManager"; }
+
+ private:
+  struct Key {};
+
+ public:
+  explicit CollecionManager(Key);
+
+ private:
+  Object collection_;
+  std::shared_ptr<ISort> sort_;
+};
+
+}  // namespace ra_riz

@@ -1,0 +1,143 @@
+#include "ra_riz/collections/variant_sorter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/platform/error.h"
+
+namespace ra_riz {
+namespace {
+
+// The ordering's tests: a comparison with no truth value (Null) is false.
+bool less(const Variant& a, const Variant& b) {
+  const auto order = compare(a, b);
+  return order && *order < 0;
+}
+bool greater(const Variant& a, const Variant& b) {
+  const auto order = compare(a, b);
+  return order && *order > 0;
+}
+bool atLeast(const Variant& a, const Variant& b) {
+  const auto order = compare(a, b);
+  return order && *order >= 0;
+}
+bool atMost(const Variant& a, const Variant& b) {
+  const auto order = compare(a, b);
+  return order && *order <= 0;
+}
+
+}  // namespace
+
+VariantSorter::VariantSorter(Key) { frame::initialiseMessages(); }
+
+std::shared_ptr<VariantSorter> VariantSorter::create() {
+  return std::make_shared<VariantSorter>(Key{});
+}
+
+void VariantSorter::addSink(std::shared_ptr<VariantSorterEvents> sink) {
+  if (sink) sinks_.push_back(std::move(sink));
+}
+
+void VariantSorter::removeSink(const std::shared_ptr<VariantSorterEvents>& sink) {
+  std::erase(sinks_, sink);
+}
+
+void VariantSorter::Sort() {
+  result_ = Collection::create();
+  cancelled_ = false;
+  if (!data_) throw Error(err::kObjectNotSet, u"VariantSorter");
+  const auto data = data_;  // a handler may replace Data; this run keeps its own
+  Long n = 0;
+  for (const Variant& item : *data) {
+    current_ = item;
+    ++n;
+    if (eventFrequency_ > 0) {
+      if (n % eventFrequency_ == 0) {
+        const auto sinks = sinks_;
+        for (const auto& sink : sinks) sink->OnItem(n, cancelled_);
+      }
+      if (cancelled_) break;
+    }
+    insertCurrent();
+  }
+  current_ = Variant();
+}
+
+void VariantSorter::insertCurrent() {
+  Collection& result = *result_;
+  const Long count = result.Count();
+  if (count == 0) {
+    result.Add(current_);
+    return;
+  }
+  if (count == 1) {
+    if (less(result.at(1), current_)) {
+      result.Add(current_, Missing{}, Missing{}, Long{1});
+    } else {
+      result.Add(current_, Missing{}, Long{1});
+    }
+    return;
+  }
+  Long low = 1;
+  Long high = count;
+  for (;;) {
+    const Long mid = (low + high) / 2;
+    if (high - low == 1) {
+      if (atLeast(current_, result.at(mid + 1))) {
+        result.Add(current_, Missing{}, Missing{}, Long{mid + 1});
+      } else if (atMost(current_, result.at(mid))) {
+        result.Add(current_, Missing{}, Long{mid});
+      } else {
+        result.Add(current_, Missing{}, Missing{}, Long{mid});
+      }
+      return;
+    }
+    if (less(result.at(mid), current_)) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+}
+
+namespace collections {
+
+void SortMembers::SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFirst,
+                             Long lLast) const {
+  // The ranges still to sort, taken in the order the recursive description visits
+  // them (left part first), but kept on the heap: a hostile key order cannot
+  // exhaust the call stack.
+  std::vector<std::pair<Long, Long>> pending{{lFirst, lLast}};
+  while (!pending.empty()) {
+    const auto [first, last] = pending.back();
+    pending.pop_back();
+    if (first > last) continue;
+    const long long sum = static_cast<long long>(first) + last;
+    if (sum < INT32_MIN || sum > INT32_MAX) throw Error(err::kOverflow);
+    const Long p = roundToLong(static_cast<Double>(sum) / 2);
+    const Variant pivot = vSortBy(p);
+    Long lo = first;
+    Long hi = last;
+    do {
+      while (less(vSortBy(lo), pivot)) ++lo;
+      while (greater(vSortBy(hi), pivot)) --hi;
+      if (lo <= hi) {
+        if (lo != hi) {
+          std::swap(vSortBy(lo), vSortBy(hi));
+          std::swap(vArr(lo), vArr(hi));
+        } else {
+          vArr(lo);  // the exchange with itself still needs the index in both arrays
+        }
+        ++lo;
+        --hi;
+      }
+    } while (lo <= hi);
+    if (lo < last) pending.emplace_back(lo, last);
+    if (first < hi) pending.emplace_back(first, hi);
+  }
+}
+
+}  // namespace collections
+}  // namespace ra_riz

@@ -1,0 +1,78 @@
+// VariantSorter: builds a new, ascending Collection from a host's Collection by
+// binary insertion, one item at a time, raising OnItem every EventFrequency items;
+// a handler can cancel the run. SortVarArr (clsMix): an in-place quicksort of one
+// Variant array that moves a second array the same way. Both order by the Variant
+// ordering and pass every error to the caller as it arises.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ra_riz/platform/collection.h"
+#include "ra_riz/platform/dispatch.h"
+
+namespace ra_riz {
+
+// The sorter's outgoing event interface (the platform names it __VariantSorter,
+// which C++ reserves). Cancel is the sorter's own flag: setting it stops the sort.
+class VariantSorterEvents {
+ public:
+  virtual ~VariantSorterEvents() = default;
+  virtual void OnItem(Long Count, Boolean& Cancel) = 0;
+};
+
+class VariantSorter : public Dispatch {
+ public:
+  // Creation sets up the thread's messages and nothing else.
+  static std::shared_ptr<VariantSorter> create();
+
+  Boolean Cancelled() const { return cancelled_; }
+  void Cancelled(Boolean value) { cancelled_ = value; }
+  // OnItem every this many items; 0 or less: never (and no cancellation check).
+  Long EventFrequency() const { return eventFrequency_; }
+  void EventFrequency(Long value) { eventFrequency_ = value; }
+  // The collection built by the last Sort (the sorter's own, not a copy).
+  std::shared_ptr<Collection> Result() const { return result_; }
+  std::shared_ptr<Collection> Data() const { return data_; }
+  void Data(std::shared_ptr<Collection> value) { data_ = std::move(value); }
+
+  // Replaces Result with a new collection, then inserts the items of Data in
+  // order, without their keys. Error 91 when no Data is set.
+  void Sort();
+
+  // Event sinks, called in the order they were added.
+  void addSink(std::shared_ptr<VariantSorterEvents> sink);
+  void removeSink(const std::shared_ptr<VariantSorterEvents>& sink);
+
+  String typeName() const override { return u"VariantSorter"; }
+
+ private:
+  struct Key {};
+
+ public:
+  explicit VariantSorter(Key);
+
+ private:
+  void insertCurrent();
+
+  std::shared_ptr<Collection> data_;
+  std::shared_ptr<Collection> result_;
+  Long eventFrequency_ = 0;
+  Boolean cancelled_ = false;
+  Variant current_;
+  std::vector<std::shared_ptr<VariantSorterEvents>> sinks_;
+};
+
+namespace collections {
+
+class SortMembers {
+ public:
+  // Sorts vSortBy(lFirst..lLast) ascending in place with a middle-value pivot,
+  // moving vArr's elements with the same index the same way. Arrays are paired by
+  // index value, whatever their lower bounds. An empty range (lFirst > lLast) does
+  // nothing; an index outside either array raises error 9.
+  void SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFirst, Long lLast) const;
+};
+
+}  // namespace collections
+}  // namespace ra_riz
