@@ -51,7 +51,10 @@ Long HelperMembers::flRnd(Long lN1, Long lN2) const {
 
 String HelperMembers::fPrintDouble(Double x, Byte prec, Byte Width) const {
   String picture = u"0";
-  if (prec > 0) picture += u"." + String(prec, u'0');
+  if (prec > 0) {
+    picture.push_back(u'.');
+    picture.append(prec, u'0');
+  }
   return fPrintStr(formatPicture(x, picture, platform::userLocale()->decimalSeparator()), Width);
 }
 
