@@ -106,6 +106,13 @@ namespace collections {
 
 void SortMembers::SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFirst,
                              Long lLast) const {
+  if (lFirst > lLast) return;
+  // The whole range must lie in both arrays before anything moves: a partial run
+  // would leave keys exchanged without their companions.
+  const auto holdsRange = [&](const VariantArray& a) {
+    return a.isDimensioned() && a.lbound() <= lFirst && lLast <= a.ubound();
+  };
+  if (!holdsRange(vSortBy) || !holdsRange(vArr)) throw Error(err::kSubscriptOutOfRange);
   // The ranges still to sort, taken in the order the recursive description visits
   // them (left part first), but kept on the heap: a hostile key order cannot
   // exhaust the call stack.
@@ -127,8 +134,6 @@ void SortMembers::SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFi
         if (lo != hi) {
           std::swap(vSortBy(lo), vSortBy(hi));
           std::swap(vArr(lo), vArr(hi));
-        } else {
-          vArr(lo);  // the exchange with itself still needs the index in both arrays
         }
         ++lo;
         --hi;

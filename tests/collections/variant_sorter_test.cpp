@@ -1,0 +1,314 @@
+#include "ra_riz/collections/variant_sorter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ra_riz/platform/collection.h"
+#include "ra_riz/testing/sandbox.h"
+#include "tests/collections/collections_test_support.h"
+
+namespace ra_riz {
+namespace {
+
+using test::describe;
+using test::describeAll;
+using test::tagged;
+
+class Recorder : public VariantSorterEvents {
+ public:
+  void OnItem(Long Count, Boolean& Cancel) override {
+    counts.push_back(Count);
+    if (handler) handler(Count, Cancel);
+  }
+  std::vector<Long> counts;
+  std::function<void(Long, Boolean&)> handler;
+};
+
+std::shared_ptr<Collection> collectionOf(const std::vector<Variant>& items) {
+  auto c = Collection::create();
+  for (const Variant& v : items) c->Add(v);
+  return c;
+}
+
+class VariantSorterTest : public ::testing::Test {
+ protected:
+  VariantSorterTest() { sorter->addSink(events); }
+
+  void sort(const std::vector<Variant>& items) {
+    sorter->Data(collectionOf(items));
+    sorter->Sort();
+  }
+  std::vector<std::string> result() const { return describeAll(*sorter->Result()); }
+
+  testing::Sandbox sandbox;
+  std::shared_ptr<VariantSorter> sorter = VariantSorter::create();
+  std::shared_ptr<Recorder> events = std::make_shared<Recorder>();
+};
+
+TEST_F(VariantSorterTest, EmptyDataGivesAnEmptyResultAndNoEvent) {
+  EXPECT_EQ(sorter->Result(), nullptr);
+  sorter->EventFrequency(1);
+  sort({});
+  ASSERT_NE(sorter->Result(), nullptr);
+  EXPECT_EQ(sorter->Result()->Count(), 0);
+  EXPECT_TRUE(events->counts.empty());
+}
+
+TEST_F(VariantSorterTest, PlacesItemsAsTheInsertionStepsDo) {
+  struct Case {
+    const char* name;
+    std::vector<Variant> data;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"three", {Long{3}, Long{1}, Long{2}}, {"Long 1", "Long 2", "Long 3"}},
+      {"equal pair, second goes first", {tagged(2, "a"), tagged(2, "b")}, {"b", "a"}},
+      {"2a 1 2b", {tagged(2, "2a"), tagged(1, "1"), tagged(2, "2b")}, {"1", "2a", "2b"}},
+      {"1 3 2a 2b",
+       {tagged(1, "1"), tagged(3, "3"), tagged(2, "2a"), tagged(2, "2b")},
+       {"1", "2a", "2b", "3"}},
+      {"equal numbers of three kinds",
+       {Integer{2}, 2.0, Decimal::fromInteger(2)},
+       {"Double 2", "Integer 2", "Decimal 2"}},
+      {"numbers before text",
+       {Integer{5}, u"a", Integer{2}},
+       {"Integer 2", "Integer 5", "String a"}},
+      {"code units, case-sensitive",
+       {u"b", u"a", u"B", u"A"},
+       {"String A", "String B", "String a", "String b"}},
+      {"empty is 0 against numbers and equal to the empty text",
+       {Long{1}, u"x", Empty{}, Long{-1}, u""},
+       {"Long -1", "Empty ", "String ", "Long 1", "String x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sort(c.data);
+    EXPECT_EQ(result(), c.expected);
+  }
+}
+
+TEST_F(VariantSorterTest, ResultHoldsTheSameItemsWithoutKeysAndDataStaysAsItWas) {
+  auto data = Collection::create();
+  const Variant object = tagged(2, "object");
+  data->Add(Long{3}, u"three");
+  data->Add(object, u"two");
+  data->Add(Long{1}, u"one");
+  sorter->Data(data);
+  sorter->Sort();
+  EXPECT_EQ(result(), (std::vector<std::string>{"Long 1", "object", "Long 3"}));
+  EXPECT_EQ(sorter->Result()->at(2).object(), object.object());
+  EXPECT_RAISES(err::kInvalidProcedureCall, sorter->Result()->Item(u"one"));
+  EXPECT_RAISES(err::kInvalidProcedureCall, sorter->Result()->Item(u"two"));
+  EXPECT_EQ(sorter->Data(), data);
+  EXPECT_EQ(describeAll(*data), (std::vector<std::string>{"Long 3", "object", "Long 1"}));
+  EXPECT_EQ(data->Item(u"one"), Variant(Long{1}));
+}
+
+// The insertion steps once more, over a vector with 0-based indices, to check the
+// placement of equal and uncomparable (Null) items on data with many of them.
+std::vector<Variant> insertBySteps(const std::vector<Variant>& data) {
+  const auto test = [](const Variant& a, const Variant& b, auto accept) {
+    const auto order = compare(a, b);
+    return order.has_value() && accept(*order);
+  };
+  const auto lt = [&](const Variant& a, const Variant& b) {
+    return test(a, b, [](auto o) { return o < 0; });
+  };
+  std::vector<Variant> out;
+  for (const Variant& x : data) {
+    if (out.empty()) {
+      out.push_back(x);
+    } else if (out.size() == 1) {
+      out.insert(lt(out[0], x) ? out.end() : out.begin(), x);
+    } else {
+      std::size_t low = 0;
+      std::size_t high = out.size() - 1;
+      while (high - low > 1) {
+        const std::size_t mid = (low + high + 2) / 2 - 1;
+        (lt(out[mid], x) ? low : high) = mid;
+      }
+      std::size_t at = low + 1;
+      if (test(x, out[high], [](auto o) { return o >= 0; })) {
+        at = high + 1;
+      } else if (test(x, out[low], [](auto o) { return o <= 0; })) {
+        at = low;
+      }
+      out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), x);
+    }
+  }
+  return out;
+}
+
+TEST_F(VariantSorterTest, MatchesTheInsertionStepsOnRandomDataWithManyEqualItems) {
+  std::mt19937 random(7001);
+  for (const bool withNull : {false, true}) {
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(::testing::Message() << "null " << withNull << " round " << round);
+      std::vector<Variant> data;
+      const int size = 1 + static_cast<int>(random() % 300);
+      for (int i = 0; i < size; ++i) {
+        Variant value;
+        switch (random() % (withNull ? 6 : 5)) {
+          case 0:
+            value = u"t";
+            break;
+          case 1:
+            value = Empty{};
+            break;
+          case 2:
+            value = static_cast<Double>(random() % 4);
+            break;
+          case 5:
+            value = Null{};
+            break;
+          default:
+            value = static_cast<Long>(random() % 4);
+        }
+        data.push_back(tagged(value, std::to_string(i)));
+      }
+      sort(data);
+      std::vector<std::string> expected;
+      for (const Variant& v : insertBySteps(data)) expected.push_back(describe(v));
+      ASSERT_EQ(result(), expected);
+    }
+  }
+}
+
+TEST_F(VariantSorterTest, RaisesOnItemAtMultiplesOfTheFrequencyBeforeTheItemGoesIn) {
+  struct Case {
+    Long frequency;
+    Long items;
+    std::vector<Long> counts;
+  };
+  const Case cases[] = {{0, 3, {}},     {-1, 3, {}}, {-2, 4, {}}, {1, 3, {1, 2, 3}},
+                        {2, 5, {2, 4}}, {3, 2, {}},  {7, 7, {7}}, {4, 9, {4, 8}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "frequency " << c.frequency << ", " << c.items << " items");
+    events->counts.clear();
+    events->handler = [&](Long count, Boolean&) {
+      EXPECT_EQ(sorter->Result()->Count(), count - 1);
+    };
+    std::vector<Variant> data;
+    for (Long i = c.items; i >= 1; --i) data.emplace_back(i);
+    sorter->EventFrequency(c.frequency);
+    sorter->Cancelled(true);  // a new Sort starts uncancelled
+    sort(data);
+    EXPECT_EQ(events->counts, c.counts);
+    EXPECT_FALSE(sorter->Cancelled());
+    EXPECT_EQ(sorter->Result()->Count(), c.items);
+    EXPECT_EQ(sorter->EventFrequency(), c.frequency);
+  }
+}
+
+TEST_F(VariantSorterTest, CancellingAtCountFourKeepsTheFirstThreeSorted) {
+  for (const bool throughProperty : {false, true}) {
+    SCOPED_TRACE(throughProperty ? "Cancelled property" : "Cancel argument");
+    events->counts.clear();
+    events->handler = [&](Long count, Boolean& cancel) {
+      if (count != 4) return;
+      if (throughProperty) {
+        sorter->Cancelled(true);
+        EXPECT_TRUE(cancel);  // the argument is the sorter's own flag
+      } else {
+        cancel = true;
+      }
+    };
+    sorter->EventFrequency(2);
+    sort({Long{5}, Long{3}, Long{1}, Long{4}, Long{2}});
+    EXPECT_EQ(events->counts, (std::vector<Long>{2, 4}));
+    EXPECT_EQ(result(), (std::vector<std::string>{"Long 1", "Long 3", "Long 5"}));
+    EXPECT_TRUE(sorter->Cancelled());
+  }
+}
+
+TEST_F(VariantSorterTest, ChecksCancelledOnEveryItemOnlyWhileTheFrequencyIsPositive) {
+  // The second item cancels while it is being compared, between two events.
+  auto make = [&] {
+    const Variant hook = tagged(2, "hook");
+    test::asTagged(hook).onRead([this] { sorter->Cancelled(true); });
+    return std::vector<Variant>{tagged(1, "1"), hook, tagged(3, "3"), tagged(4, "4")};
+  };
+  sorter->EventFrequency(10);
+  sort(make());
+  EXPECT_EQ(result(), (std::vector<std::string>{"1", "hook"}));
+  EXPECT_TRUE(sorter->Cancelled());
+
+  sorter->EventFrequency(0);
+  sort(make());
+  EXPECT_EQ(result(), (std::vector<std::string>{"1", "hook", "3", "4"}));
+  EXPECT_TRUE(sorter->Cancelled());
+  EXPECT_TRUE(events->counts.empty());
+}
+
+TEST_F(VariantSorterTest, AFrequencyChangedInTheHandlerCountsFromTheNextItem) {
+  events->handler = [&](Long count, Boolean&) {
+    if (count == 2) sorter->EventFrequency(3);
+  };
+  sorter->EventFrequency(1);
+  sort({Long{7}, Long{6}, Long{5}, Long{4}, Long{3}, Long{2}, Long{1}});
+  EXPECT_EQ(events->counts, (std::vector<Long>{1, 2, 3, 6}));
+  EXPECT_EQ(sorter->Result()->Count(), 7);
+}
+
+TEST_F(VariantSorterTest, SinksAreCalledInTheOrderAddedUntilRemoved) {
+  std::vector<std::string> calls;
+  auto second = std::make_shared<Recorder>();
+  events->handler = [&](Long, Boolean&) { calls.push_back("first"); };
+  second->handler = [&](Long, Boolean&) { calls.push_back("second"); };
+  sorter->addSink(second);
+  sorter->EventFrequency(1);
+  sort({Long{1}});
+  sorter->removeSink(events);
+  sort({Long{1}});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+}
+
+TEST_F(VariantSorterTest, ANewSortLeavesAnEarlierResultAlone) {
+  sort({Long{3}, Long{1}, Long{2}});
+  const auto earlier = sorter->Result();
+  sort({Long{9}, Long{8}});
+  EXPECT_NE(sorter->Result(), earlier);
+  EXPECT_EQ(describeAll(*earlier), (std::vector<std::string>{"Long 1", "Long 2", "Long 3"}));
+  EXPECT_EQ(result(), (std::vector<std::string>{"Long 8", "Long 9"}));
+}
+
+TEST_F(VariantSorterTest, SortWithoutDataReplacesTheResultThenRaises91) {
+  sort({Long{1}});
+  const auto earlier = sorter->Result();
+  sorter->Data(nullptr);
+  sorter->Cancelled(true);
+  EXPECT_RAISES(err::kObjectNotSet, sorter->Sort());
+  ASSERT_NE(sorter->Result(), nullptr);
+  EXPECT_NE(sorter->Result(), earlier);
+  EXPECT_EQ(sorter->Result()->Count(), 0);
+  EXPECT_FALSE(sorter->Cancelled());
+  EXPECT_EQ(earlier->Count(), 1);
+}
+
+TEST_F(VariantSorterTest, AnUncomparableItemRaises13AndKeepsWhatWasInserted) {
+  struct Case {
+    const char* name;
+    Variant bad;
+  };
+  const Case cases[] = {
+      {"array", VariantArray(0, {Variant(Long{1})})},
+      {"object without default value", Object(Collection::create())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_RAISES(err::kTypeMismatch, sort({Long{2}, Long{1}, c.bad, Long{0}}));
+    EXPECT_EQ(result(), (std::vector<std::string>{"Long 1", "Long 2"}));
+    // First in line it meets no comparison; the second item finds it.
+    EXPECT_RAISES(err::kTypeMismatch, sort({c.bad, Long{1}}));
+    EXPECT_EQ(sorter->Result()->Count(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace ra_riz
