@@ -84,5 +84,27 @@ else
   printf 'FAIL show: stderr was [%s]\n' "$box"
 fi
 
+# Sorting lines: text by code units; --numeric puts numbers first, lines kept as typed.
+sort_check() {  # sort_check NAME INPUT EXPECTED-STDOUT [ARGS...]
+  local name=$1 input=$2 want=$3
+  shift 3
+  local out rc
+  out=$(printf '%s' "$input" | "$riz" sort "$@" 2>/dev/null)
+  rc=$?
+  if [ "$rc" = 0 ] && [ "$out" = "$want" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s: exit %s output [%s] (want [%s])\n' "$name" "$rc" "$out" "$want"
+  fi
+}
+sort_check "sort text" $'b\na\nB\nA\n' $'A\nB\na\nb'
+sort_check "sort digits as text" $'9\n10\n007\n' $'007\n10\n9'
+sort_check "sort numeric" $'x\n10\n007\nB\n-2.5\n3\n' $'-2.5\n3\n007\n10\nB\nx' --numeric
+sort_list=$(mktemp)
+printf 'pear\r\napple\r\nPlum\r\n' >"$sort_list"
+check "sort file" 0 $'Plum\napple\npear' -- sort "$sort_list"
+rm -f "$sort_list"
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
