@@ -9,7 +9,7 @@
 namespace ra_riz {
 namespace {
 
-bool ignorable(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool ignorable(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 Double readRadix(const String& s, std::size_t i, int radix) {
   unsigned long long value = 0;
@@ -63,7 +63,11 @@ Double readNumberInvariant(StringView text) {
     std::size_t j = i + 1;
     if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exponent += static_cast<char>(s[j++]);
     const std::size_t first = j;
-    for (; j < s.size() && s[j] >= u'0' && s[j] <= u'9' && j - first < 6; ++j) {
+    // Leading zeros carry no weight; six significant digits already overflow or
+    // underflow any Double.
+    while (j < s.size() && s[j] == u'0') ++j;
+    const std::size_t significant = j;
+    for (; j < s.size() && s[j] >= u'0' && s[j] <= u'9' && j - significant < 6; ++j) {
       exponent += static_cast<char>(s[j]);
     }
     if (j > first) ascii += exponent;

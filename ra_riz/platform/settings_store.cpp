@@ -13,6 +13,7 @@ namespace ra_riz {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kSetupRetryMs = 5;
 constexpr int kFormatVersion = 1;
 
 // Creates the folders of a path that are missing, user-only.
@@ -48,6 +49,17 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
   int rc_ = SQLITE_OK;
 };
+
+int pageSize(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int size = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    size = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  return size;
+}
 
 }  // namespace
 
@@ -93,7 +105,16 @@ sqlite3* SqliteSettingsStore::connection() {
   // The first statement reads the file: one that is not a database fails here,
   // before anything could be written to it.
   auto exec = [this](const char* sql, const char* what) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // Switching a new file to WAL answers "locked" at once, without the busy
+    // handler, while another process opens it too: wait as the handler would.
+    int rc = SQLITE_OK;
+    for (int waited = 0;; waited += kSetupRetryMs) {
+      rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+      if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) break;
+      if (waited >= kBusyTimeoutMs) break;
+      sqlite3_sleep(kSetupRetryMs);
+    }
+    if (rc != SQLITE_OK) {
       const std::string reason = sqlite3_errmsg(db_);
       sqlite3_close_v2(db_);
       db_ = nullptr;
@@ -102,6 +123,18 @@ sqlite3* SqliteSettingsStore::connection() {
     }
   };
   exec("SELECT count(*) FROM sqlite_schema", "not a readable settings store");
+  // SQLite reads a last page that was cut short as zeros and takes them for data
+  // (and a write would fill the file up again); a store always holds whole pages.
+  if (const int page = pageSize(db_); page > 0) {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0 && info.st_size % page != 0) {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw Error(err::kPathFileAccessError, u"SettingsStore",
+                  fromUtf8("Settings store " + path_ +
+                           ": not a readable settings store: the file is cut short"));
+    }
+  }
   exec("PRAGMA journal_mode=WAL", "cannot switch to WAL");
   exec("PRAGMA synchronous=NORMAL", "cannot set synchronous");
   exec(

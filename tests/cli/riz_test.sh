@@ -106,5 +106,50 @@ printf 'pear\r\napple\r\nPlum\r\n' >"$sort_list"
 check "sort file" 0 $'Plum\napple\npear' -- sort "$sort_list"
 rm -f "$sort_list"
 
+# Settings: values written by one run are read by the next, in a store of our own.
+settings_dir=$(mktemp -d)
+export RA_RIZ_SETTINGS=$settings_dir/ra_riz/settings.sqlite3
+check "settings set" 0 "" -- settings set --app "Test App" greeting "héllo; 'x' -- ő"
+check "settings get" 0 "héllo; 'x' -- ő" -- settings get --app "Test App" greeting
+check "settings number" 0 "" -- settings set-number --app "Test App" ratio 2.25
+check "settings bool" 0 "" -- settings set-bool --app "Test App" shown true
+check "settings bool off" 0 "" -- settings set-bool --app "Test App" hidden off
+check "settings overwrite" 0 "" -- settings set --app "Test App" greeting "szia"
+check "settings other app" 0 "" -- settings set --app "Other App" greeting other
+check "settings read back" 0 "2.25" -- settings get --app "Test App" ratio
+check "settings list" 0 $'greeting=szia\nhidden=0\nratio=2.25\nshown=-1' -- settings list --app "Test App"
+check "settings list empty" 0 "" -- settings list --app "Nobody"
+out=$("$riz" settings get --app "Test App" Greeting 2>&1 </dev/null; echo "exit $?")
+if [ "$out" = $'\nexit 0' ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL settings never written: output [%s] (want an empty line and exit 0)\n' "$out"
+fi
+mode=$(stat -c %a "$settings_dir/ra_riz")
+if [ "$mode" = 700 ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL settings folder mode %s (want 700)\n' "$mode"
+fi
+# A damaged store is reported and left as it is, whatever the action.
+head -c 5000 /dev/urandom >"$settings_dir/damaged.sqlite3"
+cp "$settings_dir/damaged.sqlite3" "$settings_dir/copy"
+for action in "get --app A key" "set --app A key value" "set-bool --app A key true" "list --app A"; do
+  # shellcheck disable=SC2086
+  err=$(RA_RIZ_SETTINGS=$settings_dir/damaged.sqlite3 "$riz" settings $action 2>&1 >/dev/null </dev/null)
+  rc=$?
+  if [ "$rc" = 1 ] && [[ "$err" == *"$settings_dir/damaged.sqlite3"* ]] &&
+    cmp -s "$settings_dir/damaged.sqlite3" "$settings_dir/copy"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL settings damaged %s: exit %s, stderr [%s]\n' "$action" "$rc" "$err"
+  fi
+done
+unset RA_RIZ_SETTINGS
+rm -rf "$settings_dir"
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
