@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "ra_riz/collections/variant_sorter.h"
+#include "ra_riz/dialogs/check_all_box.h"
+#include "ra_riz/dialogs/list_box.h"
 #include "ra_riz/files/file_names.h"
 #include "ra_riz/files/processes.h"
 #include "ra_riz/frame/language_follower.h"
@@ -31,7 +33,9 @@ class clsMix : public Dispatch,
                public files::ProcessMembers,
                public settings::SettingsMembers,
                public settings::FormPositionMembers,
-               public collections::SortMembers {
+               public collections::SortMembers,
+               public dialogs::CheckAllMembers,
+               public dialogs::ListBoxMembers {
  public:
   // A new object. Creation sets up the thread's messages, follows the language
   // runtime's current language from now on, and computes the angle constants;

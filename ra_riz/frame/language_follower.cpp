@@ -5,11 +5,11 @@
 
 namespace ra_riz::frame {
 
-LanguageFollower::LanguageFollower()
+LanguageFollower::LanguageFollower(Start start)
     : support_(platform::languageRuntime()->subscribe([](Long languageId, const String& language) {
         onLanguageChanged(languageId, language);
       })) {
-  onLanguageChanged(support_->languageId(), support_->language());
+  if (start == kApplyCurrent) onLanguageChanged(support_->languageId(), support_->language());
 }
 
 }  // namespace ra_riz::frame

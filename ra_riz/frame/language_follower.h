@@ -10,9 +10,10 @@ namespace ra_riz::frame {
 
 class LanguageFollower {
  public:
-  // Subscribes, then passes the current language id and name to the change
-  // handler. Errors of the runtime pass to the caller.
-  LanguageFollower();
+  enum Start { kApplyCurrent, kSubscribeOnly };
+  // Subscribes and, unless told otherwise, passes the current language id and name
+  // to the change handler. Errors of the runtime pass to the caller.
+  explicit LanguageFollower(Start start = kApplyCurrent);
 
  private:
   std::unique_ptr<RuntimeSupport> support_;

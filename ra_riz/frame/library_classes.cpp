@@ -4,6 +4,7 @@
 
 #include "ra_riz/collections/collection_manager.h"
 #include "ra_riz/collections/variant_sorter.h"
+#include "ra_riz/dialogs/common_dialog.h"
 #include "ra_riz/files/cls_file.h"
 #include "ra_riz/frame/cls_component.h"
 #include "ra_riz/frame/cls_mix.h"
@@ -25,6 +26,8 @@ void registerLibraryClasses() {
     platform::registerClass(u"RA_Riz.IFileWriter", [] { return Object(IFileWriter::create()); });
     platform::registerClass(u"RA_Riz.VariantSorter",
                             [] { return Object(VariantSorter::create()); });
+    platform::registerClass(u"RA_Riz.GCommonDialog",
+                            [] { return Object(GCommonDialog::create()); });
     platform::registerClass(u"RA_Riz.CollecionManager",
                             [] { return Object(CollecionManager::create()); });
   });

@@ -3,7 +3,9 @@
 // fixed-size form that refuses to be re-sized (error 10).
 #pragma once
 
+#include <deque>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "ra_riz/platform/error.h"
@@ -14,12 +16,15 @@ namespace ra_riz {
 template <typename T>
 class Array {
  public:
+  // Boolean elements live in a deque: std::vector<bool> cannot hand out a bool&.
+  using Storage = std::conditional_t<std::is_same_v<T, bool>, std::deque<bool>, std::vector<T>>;
+
   // A dynamic array without dimensions.
   Array() = default;
   // A dynamic array sized lower..upper (upper = lower - 1 gives zero elements).
   Array(Long lower, Long upper) { redim(lower, upper); }
   // Elements at lower, lower + 1, ...
-  Array(Long lower, std::vector<T> values) : lower_(lower), items_(std::move(values)) {}
+  Array(Long lower, std::vector<T> values) : lower_(lower), items_(store(std::move(values))) {}
 
   static Array fixed(Long lower, Long upper) {
     Array a(lower, upper);
@@ -62,14 +67,21 @@ class Array {
     *this = std::move(other);
   }
 
-  const std::vector<T>& items() const { return items_; }
-  std::vector<T>& items() { return items_; }
+  const Storage& items() const { return items_; }
+  Storage& items() { return items_; }
 
   friend bool operator==(const Array& a, const Array& b) {
     return a.lower_ == b.lower_ && a.items_ == b.items_;
   }
 
  private:
+  static Storage store(std::vector<T>&& values) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return Storage(values.begin(), values.end());
+    } else {
+      return std::move(values);
+    }
+  }
   Long checkedLower() const {
     if (!lower_) throw Error(err::kSubscriptOutOfRange);
     return *lower_;
@@ -83,7 +95,7 @@ class Array {
   }
 
   std::optional<Long> lower_;
-  std::vector<T> items_;
+  Storage items_;
   bool fixed_ = false;
 };
 

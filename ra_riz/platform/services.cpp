@@ -64,6 +64,11 @@ Slot<const Screen, FixedScreen>& screenSlot() {
   return slot;
 }
 
+Slot<CommonDialogs, HeadlessCommonDialogs>& dialogsSlot() {
+  static Slot<CommonDialogs, HeadlessCommonDialogs> slot;
+  return slot;
+}
+
 }  // namespace
 
 std::shared_ptr<UserInterface> userInterface() { return uiSlot().get(); }
@@ -75,6 +80,7 @@ std::shared_ptr<FileTable> fileTable() { return fileTableSlot().get(); }
 std::shared_ptr<ProcessLauncher> processLauncher() { return launcherSlot().get(); }
 std::shared_ptr<SettingsStore> settingsStore() { return settingsSlot().get(); }
 std::shared_ptr<const Screen> screen() { return screenSlot().get(); }
+std::shared_ptr<CommonDialogs> commonDialogs() { return dialogsSlot().get(); }
 
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service) {
   return uiSlot().set(std::move(service));
@@ -102,6 +108,9 @@ std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service) {
 }
 std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service) {
   return screenSlot().set(std::move(service));
+}
+std::shared_ptr<CommonDialogs> install(std::shared_ptr<CommonDialogs> service) {
+  return dialogsSlot().set(std::move(service));
 }
 
 }  // namespace ra_riz::platform

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ra_riz/platform/code_page.h"
+#include "ra_riz/platform/common_dialogs.h"
 #include "ra_riz/platform/file_table.h"
 #include "ra_riz/platform/language_runtime.h"
 #include "ra_riz/platform/process_launcher.h"
@@ -27,6 +28,7 @@ std::shared_ptr<FileTable> fileTable();
 std::shared_ptr<ProcessLauncher> processLauncher();
 std::shared_ptr<SettingsStore> settingsStore();
 std::shared_ptr<const Screen> screen();
+std::shared_ptr<CommonDialogs> commonDialogs();
 
 // Installing nullptr restores the default backend. Each returns the previous one.
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
@@ -38,5 +40,6 @@ std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service);
 std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service);
 std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service);
 std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service);
+std::shared_ptr<CommonDialogs> install(std::shared_ptr<CommonDialogs> service);
 
 }  // namespace ra_riz::platform

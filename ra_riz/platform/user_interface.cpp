@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ra_riz/dialogs/check_all_box.h"
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/utf.h"
@@ -58,6 +59,76 @@ std::string drawMessageBox(const String& prompt, Long style, const String& title
 void UserInterface::unloadForm(const Object& form) {
   if (!form) throw Error(err::kObjectNotSet);
   form->call(u"Unload");
+}
+
+void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box) {
+  std::size_t longest = 0;
+  std::size_t lines = 1;
+  std::size_t current = 0;
+  for (char16_t c : box.labelText()) {
+    if (c == u'\n') {
+      ++lines;
+      current = 0;
+    } else if (c != u'\r') {
+      longest = std::max(longest, ++current);
+    }
+  }
+  box.sizeWindow(static_cast<Double>(longest) * 120, static_cast<Double>(lines) * 240, 0);
+  box.placeControls(box.layout().windowWidth, box.layout().windowHeight);
+}
+
+void UserInterface::runCheckAllBox(dialogs::CheckAllBox& box) {
+  layoutCheckAllBoxAsText(box);
+  box.buttonPressed(box.focusOnActivate());
+}
+
+void TerminalUserInterface::runCheckAllBox(dialogs::CheckAllBox& box) {
+  layoutCheckAllBoxAsText(box);
+  const auto& layout = box.layout();
+  auto draw = [&] {
+    std::string text = toUtf8(box.labelText());
+    if (box.showsCheckBox()) {
+      text += std::string("\n[") + (box.checkAllState() ? "x" : " ") + "] " +
+              toUtf8(layout.checkBox.caption);
+    }
+    text += "\n";
+    for (Long i = 0; i < box.buttonCount(); ++i) {
+      const bool focused = i == box.focusOnActivate();
+      text += std::string(focused ? " <" : "  ") + std::to_string(i + 1) + ": " +
+              toUtf8(layout.buttons[i].caption) + (focused ? ">" : " ");
+    }
+    std::fputs(drawMessageBox(fromUtf8(text), mb::kOk, box.title()).c_str(), out_);
+    std::fflush(out_);
+  };
+  draw();
+  if (in_ == nullptr || !isatty(fileno(in_))) {
+    box.buttonPressed(box.focusOnActivate());
+    return;
+  }
+  for (;;) {
+    std::fputs("[1-3 button, space/x check box, Enter default, esc] ", out_);
+    std::fflush(out_);
+    char reply[64];
+    if (std::fgets(reply, sizeof reply, in_) == nullptr) {
+      box.buttonPressed(box.focusOnActivate());
+      return;
+    }
+    const std::string answer(reply);
+    if (answer == "\n") {
+      box.buttonPressed(box.focusOnActivate());
+      return;
+    }
+    if (answer[0] >= '1' && answer[0] <= '0' + box.buttonCount()) {
+      box.buttonPressed(answer[0] - '1');
+      return;
+    }
+    if ((answer[0] == ' ' || answer[0] == 'x') && box.showsCheckBox()) {
+      box.checkBoxClicked(!box.checkAllState());
+      draw();
+    } else if (answer.rfind("esc", 0) == 0 || answer[0] == 27) {
+      if (box.keyPressed(27)) return;
+    }
+  }
 }
 
 TerminalUserInterface::TerminalUserInterface(std::FILE* out, std::FILE* in) : out_(out), in_(in) {}

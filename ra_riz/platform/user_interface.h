@@ -9,6 +9,10 @@
 
 namespace ra_riz {
 
+namespace dialogs {
+class CheckAllBox;
+}  // namespace dialogs
+
 // Message box style values and answers of the platform.
 namespace mb {
 inline constexpr Long kOk = 0;
@@ -32,6 +36,10 @@ class UserInterface {
   // Unloads a host form: the form closes and runs its own unload handling. The
   // default asks the form itself, through its "Unload" method.
   virtual void unloadForm(const Object& form);
+  // Shows the check-all box modally: lays it out through the box's sizeWindow and
+  // placeControls, then feeds the window's events to it until it closes. The
+  // default has no window: it presses the default button.
+  virtual void runCheckAllBox(dialogs::CheckAllBox& box);
 };
 
 // The default backend: draws the box on a stream (stderr), and reads the answer
@@ -43,6 +51,10 @@ class TerminalUserInterface : public UserInterface {
   Long msgBox(const String& prompt, Long style, const String& title) override;
   void beep() override;
   void doEvents() override {}
+  // Draws the box; on a terminal reads 1-3 (press), space or x (toggle the
+  // check box), Enter (default button), esc (Escape). Without a terminal it
+  // presses the default button.
+  void runCheckAllBox(dialogs::CheckAllBox& box) override;
 
  private:
   std::FILE* out_;
@@ -51,5 +63,9 @@ class TerminalUserInterface : public UserInterface {
 
 // The text drawing of a box, shared by the terminal backend and the command line.
 std::string drawMessageBox(const String& prompt, Long style, const String& title);
+
+// A text measure of the check-all box's label (120 twips a character, 240 a line),
+// for windows without real fonts.
+void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box);
 
 }  // namespace ra_riz

@@ -32,6 +32,57 @@ void RecordingUserInterface::unloadForm(const Object& form) {
   UserInterface::unloadForm(form);
 }
 
+void RecordingUserInterface::runCheckAllBox(dialogs::CheckAllBox& box) {
+  std::unique_lock lock(mutex_);
+  events_.push_back(Event::CheckAllBox);
+  box.sizeWindow(labelWidth_, labelHeight_, frameHeight_);
+  box.placeControls(box.layout().windowWidth - borderWidth_,
+                    box.layout().windowHeight - frameHeight_);
+  ShownCheckAllBox shown{box.title(), box.labelText(), box.layout(), box.focusOnActivate(), {}, 0};
+  bool closed = false;
+  while (!closed && !checkAllScript_.empty()) {
+    const CheckAllStep step = checkAllScript_.front();
+    checkAllScript_.pop_front();
+    switch (step.kind) {
+      case CheckAllStep::Kind::Press:
+        closed = box.buttonPressed(step.value);
+        break;
+      case CheckAllStep::Kind::Click:
+        box.checkBoxClicked(step.value != 0);
+        break;
+      case CheckAllStep::Kind::Key:
+        closed = box.keyPressed(static_cast<Integer>(step.value));
+        break;
+      case CheckAllStep::Kind::CloseRequest:
+        closed = box.closeRequestAllowed();
+        shown.closeRequestsAllowed.push_back(closed);
+        break;
+    }
+  }
+  if (!closed) box.buttonPressed(box.focusOnActivate());
+  shown.result = box.result();
+  checkAllBoxes_.push_back(std::move(shown));
+}
+
+void RecordingUserInterface::scriptCheckAll(std::vector<CheckAllStep> steps) {
+  std::lock_guard lock(mutex_);
+  checkAllScript_.assign(steps.begin(), steps.end());
+}
+
+void RecordingUserInterface::checkAllMetrics(Double labelWidth, Double labelHeight,
+                                             Double frameHeight, Double borderWidth) {
+  std::lock_guard lock(mutex_);
+  labelWidth_ = labelWidth;
+  labelHeight_ = labelHeight;
+  frameHeight_ = frameHeight;
+  borderWidth_ = borderWidth;
+}
+
+std::vector<ShownCheckAllBox> RecordingUserInterface::checkAllBoxes() const {
+  std::lock_guard lock(mutex_);
+  return checkAllBoxes_;
+}
+
 void RecordingUserInterface::answer(Long reply) {
   std::lock_guard lock(mutex_);
   answers_.push_back(reply);
@@ -57,6 +108,8 @@ void RecordingUserInterface::clear() {
   boxes_.clear();
   events_.clear();
   answers_.clear();
+  checkAllScript_.clear();
+  checkAllBoxes_.clear();
 }
 
 }  // namespace ra_riz::testing

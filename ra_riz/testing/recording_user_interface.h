@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ra_riz/dialogs/check_all_box.h"
 #include "ra_riz/platform/user_interface.h"
 
 namespace ra_riz::testing {
@@ -17,15 +18,42 @@ struct ShownBox {
   friend bool operator==(const ShownBox&, const ShownBox&) = default;
 };
 
+// One event a scripted check-all window delivers: press button `value` (0-based),
+// click the check box to `value` (1 checked, 0 not), press key `value`, or ask to
+// close from the close box.
+struct CheckAllStep {
+  enum class Kind { Press, Click, Key, CloseRequest } kind;
+  Long value = 0;
+};
+
+// What a check-all box showed and how it ended.
+struct ShownCheckAllBox {
+  String title;
+  String labelText;
+  dialogs::CheckAllLayout layout;
+  Long focus = 0;
+  std::vector<bool> closeRequestsAllowed;  // one per CloseRequest step
+  Long result = 0;
+};
+
 class RecordingUserInterface : public UserInterface {
  public:
-  enum class Event { Beep, Box, DoEvents, Unload };
+  enum class Event { Beep, Box, DoEvents, Unload, CheckAllBox };
 
   Long msgBox(const String& prompt, Long style, const String& title) override;
   void beep() override;
   void doEvents() override;
   // Recorded, then passed to the form's own Unload as the default does.
   void unloadForm(const Object& form) override;
+  // Lays the box out with the label size and frame set below, then plays the
+  // script; when the script ends with the window still open, the default button
+  // is pressed.
+  void runCheckAllBox(dialogs::CheckAllBox& box) override;
+  void scriptCheckAll(std::vector<CheckAllStep> steps);
+  // Label size in twips; frame height (title bar and borders) and border width.
+  void checkAllMetrics(Double labelWidth, Double labelHeight, Double frameHeight,
+                       Double borderWidth);
+  std::vector<ShownCheckAllBox> checkAllBoxes() const;
 
   // Queues answers for the next boxes, in order.
   void answer(Long reply);
@@ -40,6 +68,12 @@ class RecordingUserInterface : public UserInterface {
   std::vector<ShownBox> boxes_;
   std::vector<Event> events_;
   std::deque<Long> answers_;
+  std::deque<CheckAllStep> checkAllScript_;
+  std::vector<ShownCheckAllBox> checkAllBoxes_;
+  Double labelWidth_ = 1500;
+  Double labelHeight_ = 600;
+  Double frameHeight_ = 400;
+  Double borderWidth_ = 60;
 };
 
 }  // namespace ra_riz::testing

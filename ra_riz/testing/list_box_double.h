@@ -1,0 +1,35 @@
+// A host list box double: entries with a selected flag; an index outside the list
+// raises error 381, as the platform's list box does.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ra_riz/dialogs/list_box.h"
+#include "ra_riz/platform/dispatch.h"
+
+namespace ra_riz::testing {
+
+class ListBoxDouble : public Dispatch, public IListBox {
+ public:
+  explicit ListBoxDouble(Long count = 0, std::vector<Long> selected = {});
+  static std::shared_ptr<ListBoxDouble> create(Long count = 0, std::vector<Long> selected = {}) {
+    return std::make_shared<ListBoxDouble>(count, std::move(selected));
+  }
+
+  Long ListCount() const override { return static_cast<Long>(selected_.size()); }
+  Long SelCount() const override;
+  Boolean Selected(Long index) const override;
+  void Selected(Long index, Boolean value) override;
+
+  // Every write of Selected, in order, as index and value.
+  const std::vector<std::pair<Long, Boolean>>& writes() const { return writes_; }
+
+  String typeName() const override { return u"ListBox"; }
+
+ private:
+  std::vector<Boolean> selected_;
+  std::vector<std::pair<Long, Boolean>> writes_;
+};
+
+}  // namespace ra_riz::testing
