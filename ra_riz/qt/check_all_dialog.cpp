@@ -1,0 +1,154 @@
+#include "ra_riz/qt/check_all_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ra_riz/qt/qt_strings.h"
+#include "ra_riz/qt/units.h"
+
+namespace ra_riz::qt {
+namespace {
+
+// The model keeps the system's CR LF line breaks; Qt breaks lines at LF alone.
+QString labelText(const String& text) {
+  return toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+CheckAllDialog::CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX,
+                               Double twipsPerPixelY, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      box_(box),
+      tx_(twipsPerPixelX),
+      ty_(twipsPerPixelY),
+      label_(new QLabel(this)),
+      checkBox_(new QCheckBox(this)) {
+  setObjectName(QStringLiteral("frmMsgBoxWithChkAll"));
+  setModal(true);
+  setWindowTitle(toQString(box.title()));
+  label_->setObjectName(QStringLiteral("lblPrompt"));
+  label_->setTextFormat(Qt::PlainText);
+  label_->setWordWrap(false);
+  label_->setText(labelText(box.labelText()));
+  checkBox_->setObjectName(QStringLiteral("chkAll"));
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("cmd%1").arg(i));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, i] {
+      if (box_.buttonPressed(i)) closeByCode();
+    });
+    buttons_[static_cast<std::size_t>(i)] = button;
+  }
+  connect(checkBox_, &QCheckBox::toggled, this,
+          [this](bool checked) { box_.checkBoxClicked(checked); });
+  // Key preview: the window sees keys before the control that has the focus.
+  checkBox_->installEventFilter(this);
+  for (auto* button : buttons_) button->installEventFilter(this);
+  layOut();
+}
+
+void CheckAllDialog::layOut() {
+  const QSize labelSize = label_->sizeHint();
+  // No window manager has decorated the window yet, so the frame is whatever Qt
+  // reports now (0 on most platforms before the first show).
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  const Double frameWidth = pixelsToTwips(frame.width() - inner.width(), tx_);
+  const Double frameHeight = pixelsToTwips(frame.height() - inner.height(), ty_);
+  box_.sizeWindow(pixelsToTwips(labelSize.width(), tx_), pixelsToTwips(labelSize.height(), ty_),
+                  frameHeight);
+  const auto& layout = box_.layout();
+  setFixedSize(twipsToPixels(layout.windowWidth - frameWidth, tx_),
+               twipsToPixels(layout.windowHeight - frameHeight, ty_));
+  // The model places the controls in the inner size the window actually took.
+  box_.placeControls(pixelsToTwips(width(), tx_), pixelsToTwips(height(), ty_));
+
+  auto place = [this](QWidget* widget, const dialogs::CheckAllLayout::Box& b) {
+    widget->setGeometry(twipsToPixels(b.left, tx_), twipsToPixels(b.top, ty_),
+                        twipsToPixels(b.width, tx_), twipsToPixels(b.height, ty_));
+    widget->setVisible(b.visible);
+  };
+  place(label_, layout.label);
+  place(checkBox_, layout.checkBox);
+  checkBox_->setText(toQString(layout.checkBox.caption));
+  checkBox_->setChecked(false);
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    place(buttons_[i], layout.buttons[i]);
+    buttons_[i]->setText(toQString(layout.buttons[i].caption));
+  }
+  const auto index = static_cast<std::size_t>(box_.focusOnActivate());
+  buttons_[index]->setDefault(true);
+  buttons_[index]->setFocus(Qt::OtherFocusReason);
+}
+
+void CheckAllDialog::focusDefault() {
+  buttons_[static_cast<std::size_t>(box_.focusOnActivate())]->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool CheckAllDialog::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) focusDefault();
+  return QDialog::event(e);
+}
+
+bool CheckAllDialog::keyClosesWindow(const QKeyEvent& e) {
+  const QString text = e.text();
+  Integer key = 0;
+  if (e.key() == Qt::Key_Escape) {
+    key = 27;
+  } else if (text.size() == 1) {
+    key = static_cast<Integer>(text.front().unicode());
+  }
+  return key != 0 && box_.keyPressed(key);
+}
+
+bool CheckAllDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (keyClosesWindow(*key)) {
+      closeByCode();
+      return true;
+    }
+    // Escape that the model refuses must not reach the dialog's own reject.
+    if (key->key() == Qt::Key_Escape) return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void CheckAllDialog::keyPressEvent(QKeyEvent* e) {
+  if (keyClosesWindow(*e)) {
+    closeByCode();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void CheckAllDialog::closeEvent(QCloseEvent* e) {
+  if (!closingByCode_ && !box_.closeRequestAllowed()) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+void CheckAllDialog::reject() {
+  // Qt rejects through Escape and the close box alike; the model rules both.
+  if (closingByCode_ || box_.closeRequestAllowed()) QDialog::reject();
+}
+
+void CheckAllDialog::closeByCode() {
+  closingByCode_ = true;
+  done(box_.pressedButton());
+}
+
+}  // namespace ra_riz::qt

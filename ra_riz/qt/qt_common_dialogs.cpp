@@ -1,0 +1,338 @@
+#include "ra_riz/qt/qt_common_dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+#include <utility>
+
+#include "ra_riz/dialogs/common_dialog.h"
+#include "ra_riz/qt/gui_thread.h"
+#include "ra_riz/qt/qt_strings.h"
+
+namespace ra_riz::qt {
+namespace {
+
+constexpr Long kBufferTooSmall = 0x3003;  // FNERR_BUFFERTOOSMALL
+
+bool has(Long flags, Long flag) { return (flags & flag) != 0; }
+
+QWidget* ownerWidget(Long owner) {
+  if (owner != 0) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (static_cast<Long>(w->internalWinId()) == owner) return w;
+    }
+  }
+  return nullptr;
+}
+
+String upToNul(const String& text) { return text.substr(0, text.find(u'\0')); }
+
+// text NUL-padded to the size of the caller's buffer; false when it does not fit.
+bool fill(String& buffer, const String& text, std::size_t size) {
+  if (text.size() + 1 > size) return false;
+  buffer = text;
+  buffer.resize(size, u'\0');
+  return true;
+}
+
+// "description NUL pattern NUL ... NUL NUL" as Qt name filters. Patterns are
+// separated by ";" on the desktop and by blanks in Qt; "*.*" means every file
+// there, while here it would ask for a dot.
+QStringList nameFilters(const String& list) {
+  QStringList filters;
+  const QStringList parts = toQString(list).split(QChar(u'\0'));
+  for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
+    QStringList patterns;
+    for (QString p : parts[i + 1].split(QChar(u';'))) {
+      p = p.trimmed();
+      if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
+      if (!p.isEmpty()) patterns << p;
+    }
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    filters << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+  }
+  return filters;
+}
+
+QColor fromColorRef(Long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+Long toColorRef(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+Long paperSizeCode(QPageSize::PageSizeId id) {
+  static const std::pair<QPageSize::PageSizeId, Long> kCodes[] = {
+      {QPageSize::Letter, epsLetter},
+      {QPageSize::LetterSmall, epsLetterSmall},
+      {QPageSize::Tabloid, epsTabloid},
+      {QPageSize::Ledger, epsLedger},
+      {QPageSize::Legal, epsLegal},
+      {QPageSize::Statement, epsStatement},
+      {QPageSize::Executive, epsExecutive},
+      {QPageSize::A3, epsA3},
+      {QPageSize::A4, epsA4},
+      {QPageSize::A4Small, epsA4Small},
+      {QPageSize::A5, epsA5},
+      {QPageSize::JisB4, epsB4},
+      {QPageSize::JisB5, epsB5},
+      {QPageSize::Folio, epsFolio},
+      {QPageSize::Quarto, epsQuarto},
+      {QPageSize::Imperial10x14, eps10x14},
+      {QPageSize::Note, epsNote},
+      {QPageSize::Envelope9, epsEnv9},
+      {QPageSize::Comm10E, epsEnv10},
+      {QPageSize::Envelope11, epsEnv11},
+      {QPageSize::Envelope12, epsEnv12},
+      {QPageSize::Envelope14, epsEnv14},
+      {QPageSize::AnsiC, epsCSheet},
+      {QPageSize::AnsiD, epsDSheet},
+      {QPageSize::AnsiE, epsESheet},
+      {QPageSize::DLE, epsEnvDL},
+      {QPageSize::EnvelopeC3, epsEnvC3},
+      {QPageSize::EnvelopeC4, epsEnvC4},
+      {QPageSize::C5E, epsEnvC5},
+      {QPageSize::EnvelopeC6, epsEnvC6},
+      {QPageSize::EnvelopeC65, epsEnvC65},
+      {QPageSize::EnvelopeB4, epsEnvB4},
+      {QPageSize::EnvelopeB5, epsEnvB5},
+      {QPageSize::EnvelopeB6, epsEnvB6},
+      {QPageSize::EnvelopeItalian, epsEnvItaly},
+      {QPageSize::EnvelopeMonarch, epsenvmonarch},
+      {QPageSize::EnvelopePersonal, epsEnvPersonal},
+      {QPageSize::FanFoldUS, epsFanfoldUS},
+      {QPageSize::FanFoldGerman, epsFanfoldStdGerman},
+      {QPageSize::FanFoldGermanLegal, epsFanfoldLglGerman},
+  };
+  for (const auto& [size, code] : kCodes) {
+    if (size == id) return code;
+  }
+  return epsUser;
+}
+
+DeviceMode deviceMode(const QPrinter& printer) {
+  DeviceMode mode;
+  mode.copies = printer.copyCount();
+  mode.collate = printer.collateCopies() ? 1 : 0;
+  mode.orientation =
+      printer.pageLayout().orientation() == QPageLayout::Landscape ? eoLandscape : eoPortrait;
+  mode.paperSize = paperSizeCode(printer.pageLayout().pageSize().id());
+  // A positive print quality is dots per inch.
+  mode.printQuality = printer.resolution();
+  return mode;
+}
+
+}  // namespace
+
+FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
+  return onGuiThread([&] {
+    FileDialogReply reply;
+    QFileDialog dialog(ownerWidget(request.owner));
+    // Qt's own dialog, the same on every desktop and drivable by the host's tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const Long flags = request.flags;
+    if (request.save) {
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite, !has(flags, OFN_OVERWRITEPROMPT));
+    } else if (has(flags, OFN_ALLOWMULTISELECT)) {
+      dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else {
+      dialog.setFileMode(has(flags, OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    }
+    dialog.setOption(QFileDialog::DontResolveSymlinks, has(flags, OFN_NODEREFERENCELINKS));
+    if (!request.title.empty()) dialog.setWindowTitle(toQString(request.title));
+    if (!request.initialDir.empty()) dialog.setDirectory(toQString(request.initialDir));
+    QString suffix = toQString(request.defaultExt);
+    while (suffix.startsWith(u'.')) suffix.remove(0, 1);
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    const QStringList filters = nameFilters(request.filter);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      const Long index = request.filterIndex;
+      if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+    }
+    const String initial = upToNul(request.fileBuffer);
+    if (!initial.empty()) dialog.selectFile(toQString(initial));
+
+    if (dialog.exec() != QDialog::Accepted) return reply;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return reply;
+    String name;
+    if (files.size() == 1) {
+      name = fromQString(QDir::toNativeSeparators(files.front()));
+    } else {
+      // The desktop's multiple selection: the folder, then the bare names.
+      const QChar separator = has(flags, OFN_EXPLORER) ? QChar(u'\0') : QChar(u' ');
+      QString joined = QDir::toNativeSeparators(QFileInfo(files.front()).absolutePath());
+      for (const QString& f : files) joined += separator + QFileInfo(f).fileName();
+      name = fromQString(joined);
+      if (has(flags, OFN_EXPLORER)) name.push_back(u'\0');
+    }
+    const String title = fromQString(QFileInfo(files.front()).fileName());
+    if (!fill(reply.fileBuffer, name, request.fileBuffer.size())) {
+      reply.extendedError = kBufferTooSmall;
+      return reply;
+    }
+    if (!fill(reply.titleBuffer, title, request.titleBuffer.size())) {
+      reply.titleBuffer.assign(request.titleBuffer.size(), u'\0');
+    }
+    reply.flags = flags;
+    if (!suffix.isEmpty() &&
+        QFileInfo(files.front()).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
+      reply.flags |= OFN_EXTENSIONDIFFERENT;
+    }
+    reply.filterIndex =
+        filters.isEmpty() ? 0 : static_cast<Long>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    reply.returnValue = 1;
+    return reply;
+  });
+}
+
+ColorDialogReply QtCommonDialogs::colorDialog(const ColorDialogRequest& request) {
+  return onGuiThread([&] {
+    ColorDialogReply reply;
+    for (int i = 0; i < 16; ++i) {
+      QColorDialog::setCustomColor(i,
+                                   fromColorRef(request.customColors[static_cast<std::size_t>(i)]));
+    }
+    QColorDialog dialog(ownerWidget(request.owner));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (has(request.flags, CC_RGBINIT)) dialog.setCurrentColor(fromColorRef(request.color));
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < 16; ++i) {
+      reply.customColors[static_cast<std::size_t>(i)] = toColorRef(QColorDialog::customColor(i));
+    }
+    if (chosen) {
+      reply.returnValue = 1;
+      reply.color = toColorRef(dialog.selectedColor());
+    }
+    return reply;
+  });
+}
+
+FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
+  return onGuiThread([&] {
+    FontDialogReply reply;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    QFont initial(toQString(upToNul(request.font.faceName)));
+    if (request.pointSize > 0) {
+      initial.setPointSizeF(request.pointSize / 10.0);
+    } else if (request.font.height != 0) {
+      initial.setPixelSize(std::abs(request.font.height));
+    }
+    if (request.font.weight >= 1 && request.font.weight <= 1000) {
+      initial.setWeight(static_cast<QFont::Weight>(request.font.weight));
+    }
+    initial.setItalic(request.font.italic != 0);
+    initial.setUnderline(request.font.underline != 0);
+    initial.setStrikeOut(request.font.strikeOut != 0);
+
+    QFontDialog dialog(initial, ownerWidget(request.owner));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setOption(QFontDialog::MonospacedFonts, has(request.flags, CF_FIXEDPITCHONLY));
+    dialog.setOption(QFontDialog::ScalableFonts,
+                     has(request.flags, CF_SCALABLEONLY) || has(request.flags, CF_TTONLY));
+    if (dialog.exec() != QDialog::Accepted) return reply;
+    const QFont font = dialog.selectedFont();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / dpi;
+    reply.returnValue = 1;
+    reply.flags = request.flags;
+    reply.color = request.color;
+    reply.font.height = -static_cast<Long>(std::lround(points * dpi / 72.0));
+    reply.font.weight = font.weight();
+    reply.font.italic = font.italic() ? 1 : 0;
+    reply.font.underline = font.underline() ? 1 : 0;
+    reply.font.strikeOut = font.strikeOut() ? 1 : 0;
+    reply.font.faceName = fromQString(font.family()).substr(0, 31);
+    reply.pointSize = static_cast<Long>(std::lround(points * 10));
+    reply.fontType = SCREEN_FONTTYPE |
+                     (font.weight() >= QFont::Bold ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
+                     (font.italic() ? ITALIC_FONTTYPE : 0);
+    return reply;
+  });
+}
+
+PrintDialogReply QtCommonDialogs::printDialog(const PrintDialogRequest& request) {
+  return onGuiThread([&] {
+    PrintDialogReply reply;
+    const Long flags = request.flags;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, ownerWidget(request.owner));
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+    if (!has(flags, PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
+    if (!has(flags, PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
+    if (!has(flags, PD_HIDEPRINTTOFILE) && !has(flags, PD_DISABLEPRINTTOFILE)) {
+      options |= QAbstractPrintDialog::PrintToFile;
+    }
+    dialog.setOptions(options);
+    const int minPage = static_cast<int>(request.minPage);
+    const int maxPage = static_cast<int>(request.maxPage);
+    if (minPage >= 1 && minPage <= maxPage) dialog.setMinMax(minPage, maxPage);
+    const int from = static_cast<int>(request.fromPage & 0xFFFF);
+    const int to = static_cast<int>(request.toPage & 0xFFFF);
+    if (from >= 1 && from <= to) printer.setFromTo(from, to);
+    if (has(flags, PD_PAGENUMS)) {
+      printer.setPrintRange(QPrinter::PageRange);
+    } else if (has(flags, PD_SELECTION)) {
+      printer.setPrintRange(QPrinter::Selection);
+    }
+    printer.setCollateCopies(has(flags, PD_COLLATE));
+
+    if (dialog.exec() != QDialog::Accepted) return reply;
+    reply.returnValue = 1;
+    reply.flags = flags & ~(PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE | PD_COLLATE);
+    reply.fromPage = request.fromPage;
+    reply.toPage = request.toPage;
+    if (printer.printRange() == QPrinter::PageRange) {
+      reply.flags |= PD_PAGENUMS;
+      reply.fromPage = printer.fromPage() & 0xFFFF;
+      reply.toPage = printer.toPage() & 0xFFFF;
+    } else if (printer.printRange() == QPrinter::Selection) {
+      reply.flags |= PD_SELECTION;
+    }
+    if (!printer.outputFileName().isEmpty()) reply.flags |= PD_PRINTTOFILE;
+    if (printer.collateCopies()) reply.flags |= PD_COLLATE;
+    reply.deviceMode = deviceMode(printer);
+    return reply;
+  });
+}
+
+PageSetupReply QtCommonDialogs::pageSetupDialog(const PageSetupRequest& request) {
+  return onGuiThread([&] {
+    PageSetupReply reply;
+    const bool millimetres = has(request.flags, PSD_INHUNDREDTHSOFMILLIMETERS);
+    const QPageLayout::Unit unit = millimetres ? QPageLayout::Millimeter : QPageLayout::Inch;
+    const double factor = millimetres ? 100.0 : 1000.0;
+    QPrinter printer;
+    if (has(request.flags, PSD_MARGINS)) {
+      const auto& m = request.margins;
+      printer.setPageMargins(QMarginsF(m[0] / factor, m[1] / factor, m[2] / factor, m[3] / factor),
+                             unit);
+    }
+    QPageSetupDialog dialog(&printer, ownerWidget(request.owner));
+    if (dialog.exec() != QDialog::Accepted) return reply;
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(unit);
+    auto scaled = [factor](const QMarginsF& m) {
+      auto v = [factor](double x) { return static_cast<Long>(std::lround(x * factor)); };
+      return std::array<Long, 4>{v(m.left()), v(m.top()), v(m.right()), v(m.bottom())};
+    };
+    reply.returnValue = 1;
+    reply.margins = scaled(layout.margins());
+    reply.minMargins = scaled(layout.minimumMargins());
+    reply.deviceMode = deviceMode(printer);
+    return reply;
+  });
+}
+
+}  // namespace ra_riz::qt

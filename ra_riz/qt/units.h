@@ -1,0 +1,16 @@
+// Twips (1/1440 inch, the library's window units) and Qt's logical pixels.
+#pragma once
+
+#include <cmath>
+
+#include "ra_riz/platform/types.h"
+
+namespace ra_riz::qt {
+
+inline int twipsToPixels(Double twips, Double twipsPerPixel) {
+  return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+inline Double pixelsToTwips(int pixels, Double twipsPerPixel) { return pixels * twipsPerPixel; }
+
+}  // namespace ra_riz::qt
