@@ -56,8 +56,9 @@ CheckAllDialog::CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX,
 
 void CheckAllDialog::layOut() {
   const QSize labelSize = label_->sizeHint();
-  // No window manager has decorated the window yet, so the frame is whatever Qt
-  // reports now (0 on most platforms before the first show).
+  // The platform window knows its frame once it exists; where a window manager
+  // decorates only on mapping, the frame reads 0 here.
+  create();
   const QRect frame = frameGeometry();
   const QRect inner = geometry();
   const Double frameWidth = pixelsToTwips(frame.width() - inner.width(), tx_);

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ra_riz/dialogs/check_all_box.h"
+#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/qt/gui_thread.h"
+#include "ra_riz/qt/install.h"
+#include "ra_riz/qt/qt_user_interface.h"
+#include "tests/qt/modal_driver.h"
+
+namespace ra_riz::qt {
+namespace {
+
+using testing::whenModal;
+
+struct Seen {
+  QRect window;
+  QRect frame;
+  std::map<QString, QRect> geometry;
+  std::map<QString, bool> visible;
+  std::map<QString, QString> text;
+  QString focus;
+  bool modal = false;
+  bool fixed = false;
+  bool minMaxButtons = true;
+  QString title;
+};
+
+const QStringList kControls = {QStringLiteral("lblPrompt"), QStringLiteral("chkAll"),
+                               QStringLiteral("cmd0"), QStringLiteral("cmd1"),
+                               QStringLiteral("cmd2")};
+
+Seen look(QDialog* dialog) {
+  Seen seen;
+  seen.window = dialog->geometry();
+  seen.frame = dialog->frameGeometry();
+  for (const QString& name : kControls) {
+    auto* widget = dialog->findChild<QWidget*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    if (widget == nullptr) continue;
+    seen.geometry[name] = widget->geometry();
+    seen.visible[name] = widget->isVisibleTo(dialog);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) seen.text[name] = button->text();
+  }
+  if (dialog->focusWidget() != nullptr) seen.focus = dialog->focusWidget()->objectName();
+  seen.modal = dialog->isModal();
+  seen.fixed = dialog->minimumSize() == dialog->maximumSize();
+  seen.minMaxButtons = dialog->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint |
+                                                          Qt::WindowMaximizeButtonHint);
+  seen.title = dialog->windowTitle();
+  return seen;
+}
+
+int px(Double twips, Double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440)); }
+
+class CheckAllDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { install(); }
+  void TearDown() override {
+    platform::install(std::shared_ptr<UserInterface>());
+    platform::install(std::shared_ptr<const Screen>());
+    platform::install(std::shared_ptr<CommonDialogs>());
+  }
+};
+
+TEST_F(CheckAllDialogTest, WindowFollowsTheModelLayoutInPixels) {
+  for (const bool showChkAll : {true, false}) {
+    SCOPED_TRACE(showChkAll);
+    dialogs::CheckAllBox box(u"Delete point 1021?", u"Batch", showChkAll, u"Same for all", 3,
+                             {u"Yes", u"No", u"Stop"}, 2, true);
+    Seen seen;
+    whenModal<QDialog>([&](QDialog* dialog) {
+      seen = look(dialog);
+      dialog->findChild<QPushButton*>(QStringLiteral("cmd2"))->click();
+    });
+    QtUserInterface().runCheckAllBox(box);
+
+    const Double dpiX = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    const Double dpiY = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    const auto& layout = box.layout();
+    const int frameW = seen.frame.width() - seen.window.width();
+    const int frameH = seen.frame.height() - seen.window.height();
+    EXPECT_EQ(seen.window.width(), px(layout.windowWidth, dpiX) - frameW);
+    EXPECT_EQ(seen.window.height(), px(layout.windowHeight, dpiY) - frameH);
+    auto expectAt = [&](const QString& name, const dialogs::CheckAllLayout::Box& b) {
+      SCOPED_TRACE(name.toStdString());
+      EXPECT_EQ(seen.geometry[name],
+                QRect(px(b.left, dpiX), px(b.top, dpiY), px(b.width, dpiX), px(b.height, dpiY)));
+      EXPECT_EQ(seen.visible[name], b.visible);
+    };
+    expectAt(QStringLiteral("lblPrompt"), layout.label);
+    expectAt(QStringLiteral("chkAll"), layout.checkBox);
+    expectAt(QStringLiteral("cmd0"), layout.buttons[0]);
+    expectAt(QStringLiteral("cmd1"), layout.buttons[1]);
+    expectAt(QStringLiteral("cmd2"), layout.buttons[2]);
+    // Three buttons in a row decide the width of a short prompt: 4245 twips.
+    if (seen.geometry[QStringLiteral("lblPrompt")].width() * 1440 / dpiX < 3845) {
+      EXPECT_EQ(layout.windowWidth, 4245);
+    }
+    EXPECT_EQ(seen.text[QStringLiteral("cmd2")], QStringLiteral("Stop"));
+    EXPECT_EQ(seen.text[QStringLiteral("chkAll")], QStringLiteral("Same for all"));
+    EXPECT_EQ(seen.title, QStringLiteral("Batch"));
+    EXPECT_EQ(seen.focus, QStringLiteral("cmd1"));
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.fixed);
+    EXPECT_FALSE(seen.minMaxButtons);
+    EXPECT_EQ(box.result(), 3);
+  }
+}
+
+TEST_F(CheckAllDialogTest, LongPromptWidensTheWindowToTheLabel) {
+  const String prompt(200, u'W');
+  dialogs::CheckAllBox box(prompt, u"", true, u"", 1, {}, 1, true);
+  int labelWidth = 0;
+  int windowWidth = 0;
+  int frameWidth = 0;
+  whenModal<QDialog>([&](QDialog* dialog) {
+    labelWidth = dialog->findChild<QLabel*>(QStringLiteral("lblPrompt"))->width();
+    windowWidth = dialog->width();
+    frameWidth = dialog->frameGeometry().width() - dialog->width();
+    dialog->findChild<QPushButton*>(QStringLiteral("cmd0"))->click();
+  });
+  QtUserInterface().runCheckAllBox(box);
+  const Double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+  EXPECT_EQ(windowWidth, px(labelWidth * 1440 / dpi + 200, dpi) - frameWidth);
+}
+
+// What the user does, in order: "check" toggles the box, "esc" presses Escape on
+// the focused control, "close" asks the window to close through its close box, a
+// digit presses that button, "enter" presses Enter.
+struct ResultCase;
+void PrintTo(const ResultCase& c, std::ostream* os);
+
+struct ResultCase {
+  const char* name;
+  bool showChkAll;
+  Long cntButton;
+  Long defaultButton;
+  bool enableEsc;
+  std::vector<std::string> steps;
+  Long expected;
+  bool staysOpenAfterRefusal;
+};
+
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckAllResults : public CheckAllDialogTest,
+                        public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(CheckAllResults, EventsReachTheModel) {
+  const ResultCase& c = GetParam();
+  dialogs::CheckAllBox box(u"Prompt", u"Title", c.showChkAll, u"All", c.cntButton,
+                           {u"A", u"B", u"C"}, c.defaultButton, c.enableEsc);
+  bool refusedAndOpen = true;
+  whenModal<QDialog>([&](QDialog* dialog) {
+    for (const std::string& step : c.steps) {
+      if (!dialog->isVisible()) break;
+      if (step == "check") {
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkAll"))->click();
+      } else if (step == "esc") {
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        if (!c.enableEsc) refusedAndOpen = refusedAndOpen && dialog->isVisible();
+      } else if (step == "close") {
+        const bool closed = dialog->close();
+        if (!c.enableEsc) refusedAndOpen = refusedAndOpen && !closed && dialog->isVisible();
+      } else if (step == "enter") {
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+      } else {
+        dialog->findChild<QPushButton*>(QStringLiteral("cmd") + QString::fromStdString(step))
+            ->click();
+      }
+    }
+  });
+  QtUserInterface().runCheckAllBox(box);
+  EXPECT_EQ(box.result(), c.expected);
+  if (c.staysOpenAfterRefusal) {
+    EXPECT_TRUE(refusedAndOpen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckAllResults,
+    ::testing::Values(
+        ResultCase{"button", true, 1, 1, true, {"0"}, 1, false},
+        ResultCase{"checked", true, 1, 1, true, {"check", "0"}, 11, false},
+        ResultCase{"checkedTwice", true, 2, 1, true, {"check", "check", "1"}, 2, false},
+        ResultCase{"third", true, 3, 2, true, {"check", "2"}, 13, false},
+        ResultCase{"enterPressesDefault", false, 3, 2, true, {"enter"}, 2, false},
+        ResultCase{"escape", true, 2, 1, true, {"check", "esc"}, 0, false},
+        ResultCase{"closeBox", true, 2, 1, true, {"close"}, 0, false},
+        ResultCase{
+            "escapeAndCloseRefused", true, 2, 2, false, {"esc", "close", "check", "1"}, 12, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckAllDialogTest, ShownOnTheGuiThreadForACallFromAnotherThread) {
+  bool onGuiThread = false;
+  whenModal<QDialog>([&](QDialog* dialog) {
+    onGuiThread = dialog->thread() == qApp->thread() && QThread::currentThread() == qApp->thread();
+    dialog->findChild<QCheckBox*>(QStringLiteral("chkAll"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("cmd1"))->click();
+  });
+  Long result = -1;
+  testing::runOffGuiThread(
+      [&] { result = clsMix::create()->msgBoxWithChkAll(u"From a worker", u"", true, u"", 2); });
+  EXPECT_TRUE(onGuiThread);
+  EXPECT_EQ(result, 12);
+}
+
+TEST(GuiThread, AnErrorComesBackToTheCallingThread) {
+  bool caught = false;
+  testing::runOffGuiThread([&] {
+    try {
+      onGuiThread([] { throw Error(381); });
+    } catch (const Error& e) {
+      caught = e.number() == 381;
+    }
+  });
+  EXPECT_TRUE(caught);
+}
+
+}  // namespace
+}  // namespace ra_riz::qt

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include "ra_riz/dialogs/common_dialog.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/qt/qt_common_dialogs.h"
+#include "ra_riz/qt/qt_strings.h"
+#include "tests/qt/modal_driver.h"
+
+namespace ra_riz::qt {
+namespace {
+
+using testing::whenModal;
+
+class FileDialogOnQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* name : {"points.txt", "survey.dat"}) {
+      QFile file(dir_.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    previous_ =
+        platform::install(std::shared_ptr<CommonDialogs>(std::make_shared<QtCommonDialogs>()));
+  }
+  void TearDown() override { platform::install(previous_); }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<CommonDialogs> previous_;
+};
+
+TEST_F(FileDialogOnQt, ChosenFileAndFilterComeBackThroughTheArguments) {
+  const QString chosen = dir_.filePath(QStringLiteral("survey.dat"));
+  QStringList filters;
+  QString title;
+  QString selectedAtStart;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  whenModal<QFileDialog>([&](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    title = dialog->windowTitle();
+    selectedAtStart = dialog->selectedNameFilter();
+    mode = dialog->fileMode();
+    dialog->selectNameFilter(filters.value(1));
+    dialog->selectFile(chosen);
+    // What the Open button does.
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+  OpenFileArgs args;
+  args.Filter = u"Text (*.txt)|*.txt|All:*.*";
+  args.FilterIndex = 1;
+  args.InitDir = fromQString(dir_.path());
+  args.DlgTitle = u"Open survey";
+  ASSERT_TRUE(GCommonDialog::create()->VBGetOpenFileName(args));
+
+  EXPECT_EQ(filters,
+            QStringList({QStringLiteral("Text (*.txt) (*.txt)"), QStringLiteral("All (*)")}));
+  EXPECT_EQ(selectedAtStart, filters.value(0));
+  EXPECT_EQ(title, QStringLiteral("Open survey"));
+  EXPECT_EQ(mode, QFileDialog::ExistingFile);
+  EXPECT_EQ(args.Filename, fromQString(chosen));
+  EXPECT_EQ(args.FileTitle, u"survey.dat");
+  EXPECT_EQ(args.FilterIndex, 2);
+  EXPECT_EQ(args.Filter, String(u"All\0*.*", 7));
+  EXPECT_NE(args.flags & OFN_FILEMUSTEXIST, 0);
+}
+
+TEST_F(FileDialogOnQt, CancelledDialogsClearTheArguments) {
+  whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+  OpenFileArgs open;
+  open.Filename = u"old.txt";
+  EXPECT_FALSE(GCommonDialog::create()->VBGetOpenFileName(open));
+  EXPECT_EQ(open.FilterIndex, -1);
+  EXPECT_TRUE(open.Filename.empty());
+
+  bool confirmsOverwrite = true;
+  QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+  whenModal<QFileDialog>([&](QFileDialog* dialog) {
+    confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    acceptMode = dialog->acceptMode();
+    dialog->reject();
+  });
+  SaveFileArgs save;
+  save.OverWritePrompt = false;
+  EXPECT_FALSE(GCommonDialog::create()->VBGetSaveFileName(save));
+  EXPECT_EQ(save.FilterIndex, 0);
+  EXPECT_FALSE(confirmsOverwrite);
+  EXPECT_EQ(acceptMode, QFileDialog::AcceptSave);
+}
+
+}  // namespace
+}  // namespace ra_riz::qt
