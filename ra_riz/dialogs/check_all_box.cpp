@@ -18,10 +18,11 @@ CheckAllBox::CheckAllBox(const String& prompt, const String& title, Boolean show
       captionChkAll_(captionChkAll),
       cntButton_(cntButton),
       captions_(captions),
-      defaultIndex_(defaultButton - 1),
       enableEsc_(enableEsc) {
   if (cntButton < 1 || cntButton > 3) throw Error(1001, u"frmMsgBoxWithChkAll/1");
   if (defaultButton < 1 || defaultButton > cntButton) throw Error(1001, u"frmMsgBoxWithChkAll/2");
+  // Only after the checks: any Long may arrive, and the lowest has no predecessor.
+  defaultIndex_ = defaultButton - 1;
 }
 
 void CheckAllBox::sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight) {

@@ -75,7 +75,7 @@ class CheckAllBox {
   String captionChkAll_;
   Long cntButton_;
   std::array<String, 3> captions_;
-  Long defaultIndex_;
+  Long defaultIndex_ = 0;
   Boolean enableEsc_;
   Long pressed_ = 0;
   Boolean checked_ = false;

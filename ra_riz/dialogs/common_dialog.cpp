@@ -1,6 +1,7 @@
 #include "ra_riz/dialogs/common_dialog.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/services.h"
@@ -48,6 +49,13 @@ String chosenPair(const String& filter, Long index) {
 }
 
 Long ownerWindow(Long owner) { return owner == -1 ? 0 : owner; }
+
+// Long arithmetic of the platform: a product beyond Long is error 6, not a wrap.
+Long timesChecked(Long value, Long factor) {
+  const long long product = static_cast<long long>(value) * factor;
+  if (product < INT32_MIN || product > INT32_MAX) throw Error(err::kOverflow);
+  return static_cast<Long>(product);
+}
 
 Long lowWord(Long value) { return value & 0xFFFF; }
 Long signedWord(Long value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
@@ -276,8 +284,8 @@ Boolean GCommonDialog::VBPageSetupDlg(PageSetupArgs& args) {
   Long* minimums[4] = {&args.MinLeftMargin, &args.MinTopMargin, &args.MinRightMargin,
                        &args.MinBottomMargin};
   for (int i = 0; i < 4; ++i) {
-    request.margins[i] = *margins[i] * factor;
-    request.minMargins[i] = *minimums[i] * factor;
+    request.margins[i] = timesChecked(*margins[i], factor);
+    request.minMargins[i] = timesChecked(*minimums[i], factor);
   }
   const PageSetupReply reply = platform::commonDialogs()->pageSetupDialog(request);
   if (reply.returnValue == 0) return false;
