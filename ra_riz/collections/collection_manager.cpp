@@ -69,3 +69,63 @@ Long CollecionManager::GainToBack(Variant& Item, Variant Key) {
 }
 
 }  // namespace ra_riz
+
+#include "ra_riz/platform/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+using M = InvokeKind;
+
+// The predicates take their two values by reference.
+template <Boolean (ISort::*Predicate)(Variant&, Variant&)>
+Variant callPredicate(ISort& s, CallArgs& a) {
+  Variant first = a.get<Variant>(0);
+  Variant second = a.get<Variant>(1);
+  const Boolean answer = (s.*Predicate)(first, second);
+  a.set(0, first);
+  a.set(1, second);
+  return answer;
+}
+
+constexpr MemberEntry<ISort> kSortMembers[] = {
+    {u"Greater", M::Method, 2, 2, callPredicate<&ISort::Greater>},
+    {u"Smaller", M::Method, 2, 2, callPredicate<&ISort::Smaller>},
+    {u"Equal", M::Method, 2, 2, callPredicate<&ISort::Equal>},
+};
+
+constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
+    {u"GainToBack", M::Method, 1, 2,
+     [](CollecionManager& m, CallArgs& a) -> Variant {
+       Variant item = a.get<Variant>(0);
+       const Long at = m.GainToBack(item, a.get<Variant>(1, Missing{}));
+       a.set(0, item);
+       return at;
+     }},
+    {u"Collection", M::PropertySet, 1, 1,
+     [](CollecionManager& m, CallArgs& a) -> Variant {
+       m.Collection(a.get<Object>(0));
+       return {};
+     }},
+    {u"Collection", M::PropertyGet, 0, 0,
+     [](CollecionManager& m, CallArgs&) -> Variant { return m.Collection(); }},
+    {u"Sort", M::PropertySet, 1, 1,
+     [](CollecionManager& m, CallArgs& a) -> Variant {
+       m.Sort(a.object<ISort>(0));
+       return {};
+     }},
+    {u"Sort", M::PropertyGet, 0, 0,
+     [](CollecionManager& m, CallArgs&) -> Variant { return Object(m.Sort()); }},
+};
+
+}  // namespace
+
+Variant ISort::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<ISort>(*this, kSortMembers, name, kind, args);
+}
+
+Variant CollecionManager::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<CollecionManager>(*this, kManagerMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

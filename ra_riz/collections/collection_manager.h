@@ -20,6 +20,7 @@ class ISort : public Dispatch {
   // Part of the interface; the manager never calls it.
   virtual Boolean Equal(Variant& Value1, Variant& Value2);
   String typeName() const override { return u"ISort"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 };
 
 class CollecionManager : public Dispatch {
@@ -48,6 +49,7 @@ class CollecionManager : public Dispatch {
   std::shared_ptr<ISort> Sort() const { return sort_; }
 
   String typeName() const override { return u"CollecionManager"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};

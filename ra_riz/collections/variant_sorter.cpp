@@ -146,3 +146,89 @@ void SortMembers::SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFi
 
 }  // namespace collections
 }  // namespace ra_riz
+
+#include "ra_riz/platform/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+class NamedSink : public VariantSorterEvents {
+ public:
+  explicit NamedSink(Object target) : target_(std::move(target)) {}
+  void OnItem(Long Count, Boolean& Cancel) override {
+    Variant args[] = {Count, Cancel};
+    target_->call(u"OnItem", args);
+    Cancel = args[1].toBoolean();
+  }
+
+ private:
+  Object target_;
+};
+
+using M = InvokeKind;
+
+constexpr MemberEntry<VariantSorter> kSorterMembers[] = {
+    {u"Cancelled", M::PropertyGet, 0, 0,
+     [](VariantSorter& s, CallArgs&) -> Variant { return s.Cancelled(); }},
+    {u"Cancelled", M::PropertyLet, 1, 1,
+     [](VariantSorter& s, CallArgs& a) -> Variant {
+       s.Cancelled(a.get<Boolean>(0));
+       return {};
+     }},
+    {u"EventFrequency", M::PropertyGet, 0, 0,
+     [](VariantSorter& s, CallArgs&) -> Variant { return s.EventFrequency(); }},
+    {u"EventFrequency", M::PropertyLet, 1, 1,
+     [](VariantSorter& s, CallArgs& a) -> Variant {
+       s.EventFrequency(a.get<Long>(0));
+       return {};
+     }},
+    {u"Result", M::PropertyGet, 0, 0,
+     [](VariantSorter& s, CallArgs&) -> Variant { return Object(s.Result()); }},
+    {u"Data", M::PropertyGet, 0, 0,
+     [](VariantSorter& s, CallArgs&) -> Variant { return Object(s.Data()); }},
+    {u"Data", M::PropertySet, 1, 1,
+     [](VariantSorter& s, CallArgs& a) -> Variant {
+       s.Data(a.object<Collection>(0));
+       return {};
+     }},
+    {u"Sort", M::Method, 0, 0,
+     [](VariantSorter& s, CallArgs&) -> Variant {
+       s.Sort();
+       return {};
+     }},
+    {u"Advise", M::Method, 1, 1,
+     [](VariantSorter& s, CallArgs& a) -> Variant {
+       s.advise(a.get<Object>(0));
+       return {};
+     }},
+    {u"Unadvise", M::Method, 1, 1,
+     [](VariantSorter& s, CallArgs& a) -> Variant {
+       s.unadvise(a.get<Object>(0));
+       return {};
+     }},
+};
+
+}  // namespace
+
+void VariantSorter::advise(const Object& sink) {
+  if (!sink) throw Error(err::kObjectNotSet, u"VariantSorter");
+  auto adapter = std::make_shared<NamedSink>(sink);
+  namedSinks_.emplace_back(sink, adapter);
+  addSink(adapter);
+}
+
+void VariantSorter::unadvise(const Object& sink) {
+  for (auto it = namedSinks_.begin(); it != namedSinks_.end(); ++it) {
+    if (it->first == sink) {
+      removeSink(it->second);
+      namedSinks_.erase(it);
+      return;
+    }
+  }
+}
+
+Variant VariantSorter::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<VariantSorter>(*this, kSorterMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

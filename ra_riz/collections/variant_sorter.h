@@ -43,8 +43,13 @@ class VariantSorter : public Dispatch {
   // Event sinks, called in the order they were added.
   void addSink(std::shared_ptr<VariantSorterEvents> sink);
   void removeSink(const std::shared_ptr<VariantSorterEvents>& sink);
+  // A sink reached by name: its "OnItem" method gets Count and Cancel, and what it
+  // leaves in Cancel is the sorter's flag. By name, "Advise" and "Unadvise".
+  void advise(const Object& sink);
+  void unadvise(const Object& sink);
 
   String typeName() const override { return u"VariantSorter"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};
@@ -61,6 +66,7 @@ class VariantSorter : public Dispatch {
   Boolean cancelled_ = false;
   Variant current_;
   std::vector<std::shared_ptr<VariantSorterEvents>> sinks_;
+  std::vector<std::pair<Object, std::shared_ptr<VariantSorterEvents>>> namedSinks_;
 };
 
 namespace collections {

@@ -345,6 +345,7 @@ class GCommonDialog : public Dispatch {
   Boolean VBPageSetupDlg(PageSetupArgs& args);
 
   String typeName() const override { return u"GCommonDialog"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   void fillCustomColors();

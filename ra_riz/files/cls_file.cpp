@@ -53,3 +53,72 @@ void IFileReader::ReadHandle(Integer, String*, Long*) {}
 void IFileWriter::WriteHandle(Integer, Variant, Variant) {}
 
 }  // namespace ra_riz
+
+#include "ra_riz/platform/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+using M = InvokeKind;
+
+constexpr MemberEntry<clsFile> kFileMembers[] = {
+    {u"FileNr", M::PropertyGet, 0, 0, [](clsFile& f, CallArgs&) -> Variant { return f.FileNr(); }},
+    {u"FileNr", M::PropertyLet, 1, 1,
+     [](clsFile& f, CallArgs& a) -> Variant {
+       f.FileNr(a.get<Integer>(0));
+       return {};
+     }},
+    {u"lDebugId", M::PropertyGet, 0, 0,
+     [](clsFile& f, CallArgs&) -> Variant { return f.lDebugId(); }},
+    {u"TearDown", M::Method, 0, 0,
+     [](clsFile& f, CallArgs&) -> Variant {
+       f.TearDown();
+       return {};
+     }},
+    {u"OpenIt", M::Method, 1, 2,
+     [](clsFile& f, CallArgs& a) -> Variant {
+       return f.OpenIt(a.get<String>(0), a.get<Boolean>(1, false));
+     }},
+    {u"CloseIt", M::Method, 0, 0,
+     [](clsFile& f, CallArgs&) -> Variant {
+       f.CloseIt();
+       return {};
+     }},
+};
+
+constexpr MemberEntry<IFileReader> kReaderMembers[] = {
+    {u"ReadHandle", M::Method, 1, 3,
+     [](IFileReader& r, CallArgs& a) -> Variant {
+       String header = a.get<String>(1, String());
+       Long version = a.get<Long>(2, 0);
+       r.ReadHandle(a.get<Integer>(0), a.supplied(1) ? &header : nullptr,
+                    a.supplied(2) ? &version : nullptr);
+       a.set(1, header);
+       a.set(2, version);
+       return {};
+     }},
+};
+
+constexpr MemberEntry<IFileWriter> kWriterMembers[] = {
+    {u"WriteHandle", M::Method, 1, 3,
+     [](IFileWriter& w, CallArgs& a) -> Variant {
+       w.WriteHandle(a.get<Integer>(0), a.get<Variant>(1, Missing{}), a.get<Variant>(2, Missing{}));
+       return {};
+     }},
+};
+
+}  // namespace
+
+Variant clsFile::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<clsFile>(*this, kFileMembers, name, kind, args);
+}
+
+Variant IFileReader::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<IFileReader>(*this, kReaderMembers, name, kind, args);
+}
+
+Variant IFileWriter::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<IFileWriter>(*this, kWriterMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

@@ -30,6 +30,7 @@ class clsFile : public Dispatch {
   void CloseIt();
 
   String typeName() const override { return u"clsFile"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};
@@ -52,6 +53,7 @@ class IFileReader : public Dispatch {
   virtual void ReadHandle(Integer FileNr, String* HeaderCommand = nullptr,
                           Long* HeaderExVersion = nullptr);
   String typeName() const override { return u"IFileReader"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 };
 
 class IFileWriter : public Dispatch {
@@ -60,6 +62,7 @@ class IFileWriter : public Dispatch {
   virtual void WriteHandle(Integer FileNr, Variant HeaderCommand = Missing{},
                            Variant FileDataVersion = Missing{});
   String typeName() const override { return u"IFileWriter"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 };
 
 }  // namespace ra_riz

@@ -41,3 +41,46 @@ std::shared_ptr<Collection> clsDebug::colTraceObj() const {
 }
 
 }  // namespace ra_riz
+
+#include "ra_riz/platform/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+using M = InvokeKind;
+
+constexpr MemberEntry<clsComponent> kComponentMembers[] = {
+    {u"lDebugId", M::PropertyGet, 0, 0,
+     [](clsComponent& c, CallArgs&) -> Variant { return c.lDebugId(); }},
+    {u"TearDown", M::Method, 0, 0,
+     [](clsComponent& c, CallArgs&) -> Variant {
+       c.TearDown();
+       return {};
+     }},
+    {u"sAppTitle", M::PropertyGet, 0, 0,
+     [](clsComponent& c, CallArgs&) -> Variant { return c.sAppTitle(); }},
+    {u"sAppTitle", M::PropertyLet, 1, 1,
+     [](clsComponent& c, CallArgs& a) -> Variant {
+       c.sAppTitle(a.get<String>(0));
+       return {};
+     }},
+};
+
+constexpr MemberEntry<clsDebug> kDebugMembers[] = {
+    {u"colTraceObj", M::PropertyGet, 0, 0,
+     [](clsDebug& d, CallArgs&) -> Variant { return d.colTraceObj(); }},
+    {u"sComponentName", M::PropertyGet, 0, 0,
+     [](clsDebug& d, CallArgs&) -> Variant { return d.sComponentName(); }},
+};
+
+}  // namespace
+
+Variant clsComponent::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<clsComponent>(*this, kComponentMembers, name, kind, args);
+}
+
+Variant clsDebug::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<clsDebug>(*this, kDebugMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

@@ -23,6 +23,7 @@ class clsComponent : public Dispatch {
   void sAppTitle(const String& sAppTitleIn);
 
   String typeName() const override { return u"clsComponent"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};
@@ -45,6 +46,7 @@ class clsDebug : public Dispatch {
   String sComponentName() const { return u"RA_Riz"; }
 
   String typeName() const override { return u"clsDebug"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};

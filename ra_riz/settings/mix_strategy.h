@@ -34,6 +34,7 @@ class IMixStrategy : public Dispatch {
                                   Variant HelpContext = Missing{});
 
   String typeName() const override { return u"IMixStrategy"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 };
 
 }  // namespace ra_riz

@@ -109,3 +109,41 @@ String CharsetMembers::fsDos2Win(const String& sDos) const {
 
 }  // namespace text
 }  // namespace ra_riz
+
+#include "ra_riz/platform/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+using M = InvokeKind;
+
+kvCHAR_SET charSetArg(CallArgs& a) { return static_cast<kvCHAR_SET>(a.get<Long>(0)); }
+
+constexpr MemberEntry<clsHunCharConv> kConverterMembers[] = {
+    {u"eCHAR_SET_FROM", M::PropertyLet, 1, 1,
+     [](clsHunCharConv& c, CallArgs& a) -> Variant {
+       c.eCHAR_SET_FROM(charSetArg(a));
+       return {};
+     }},
+    {u"eCHAR_SET_TO", M::PropertyLet, 1, 1,
+     [](clsHunCharConv& c, CallArgs& a) -> Variant {
+       c.eCHAR_SET_TO(charSetArg(a));
+       return {};
+     }},
+    {u"sConvertText", M::Method, 1, 1,
+     [](clsHunCharConv& c, CallArgs& a) -> Variant { return c.sConvertText(a.get<String>(0)); }},
+    {u"iCodes4CharSet", M::Method, 1, 1,
+     [](clsHunCharConv& c, CallArgs& a) -> Variant {
+       const Array<Integer> codes = c.iCodes4CharSet(charSetArg(a));
+       return VariantArray(codes.lbound(),
+                           std::vector<Variant>(codes.items().begin(), codes.items().end()));
+     }},
+};
+
+}  // namespace
+
+Variant clsHunCharConv::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<clsHunCharConv>(*this, kConverterMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

@@ -36,6 +36,7 @@ class clsHunCharConv : public Dispatch {
   Array<Integer> iCodes4CharSet(kvCHAR_SET eCHAR_SET) const;
 
   String typeName() const override { return u"clsHunCharConv"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};
