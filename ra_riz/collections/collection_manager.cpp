@@ -1,4 +1,5 @@
 #include "ra_riz/collections/collection_manager.h"
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/platform/collection.h"
@@ -13,7 +14,7 @@ Boolean ISort::Equal(Variant&, Variant&) { return false; }
 CollecionManager::CollecionManager(Key) { frame::initialiseMessages(); }
 
 std::shared_ptr<CollecionManager> CollecionManager::create() {
-  return std::make_shared<CollecionManager>(Key{});
+  return makeCounted<CollecionManager>(Key{});
 }
 
 namespace {

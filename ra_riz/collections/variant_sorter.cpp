@@ -1,4 +1,5 @@
 #include "ra_riz/collections/variant_sorter.h"
+#include "ra_riz/platform/live_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,7 @@ bool atMost(const Variant& a, const Variant& b) {
 
 VariantSorter::VariantSorter(Key) { frame::initialiseMessages(); }
 
-std::shared_ptr<VariantSorter> VariantSorter::create() {
-  return std::make_shared<VariantSorter>(Key{});
-}
+std::shared_ptr<VariantSorter> VariantSorter::create() { return makeCounted<VariantSorter>(Key{}); }
 
 void VariantSorter::addSink(std::shared_ptr<VariantSorterEvents> sink) {
   if (sink) sinks_.push_back(std::move(sink));

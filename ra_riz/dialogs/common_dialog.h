@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/platform/common_dialogs.h"
 #include "ra_riz/platform/dispatch.h"
@@ -319,7 +320,7 @@ struct PageSetupArgs {
 
 class GCommonDialog : public Dispatch {
  public:
-  static std::shared_ptr<GCommonDialog> create() { return std::make_shared<GCommonDialog>(); }
+  static std::shared_ptr<GCommonDialog> create() { return makeCounted<GCommonDialog>(); }
 
   // Does nothing: the class never forwards dialog notifications.
   Variant DialogHook(Long hDlg, Long msg, Long wParam, Long lParam);

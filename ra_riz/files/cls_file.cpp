@@ -1,4 +1,5 @@
 #include "ra_riz/files/cls_file.h"
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/files/file_names.h"
 #include "ra_riz/frame/messages.h"
@@ -14,7 +15,7 @@ frame::LanguageFollower clsFile::startUp() {
 
 clsFile::clsFile(Key) : language_(startUp()) {}
 
-std::shared_ptr<clsFile> clsFile::create() { return std::make_shared<clsFile>(Key{}); }
+std::shared_ptr<clsFile> clsFile::create() { return makeCounted<clsFile>(Key{}); }
 
 std::shared_ptr<clsFile> clsFile::global() {
   thread_local std::shared_ptr<clsFile> instance = create();

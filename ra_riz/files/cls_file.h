@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/frame/language_follower.h"
 #include "ra_riz/platform/dispatch.h"
@@ -49,7 +50,7 @@ class clsFile : public Dispatch {
 
 class IFileReader : public Dispatch {
  public:
-  static std::shared_ptr<IFileReader> create() { return std::make_shared<IFileReader>(); }
+  static std::shared_ptr<IFileReader> create() { return makeCounted<IFileReader>(); }
   virtual void ReadHandle(Integer FileNr, String* HeaderCommand = nullptr,
                           Long* HeaderExVersion = nullptr);
   String typeName() const override { return u"IFileReader"; }
@@ -58,7 +59,7 @@ class IFileReader : public Dispatch {
 
 class IFileWriter : public Dispatch {
  public:
-  static std::shared_ptr<IFileWriter> create() { return std::make_shared<IFileWriter>(); }
+  static std::shared_ptr<IFileWriter> create() { return makeCounted<IFileWriter>(); }
   virtual void WriteHandle(Integer FileNr, Variant HeaderCommand = Missing{},
                            Variant FileDataVersion = Missing{});
   String typeName() const override { return u"IFileWriter"; }

@@ -1,4 +1,5 @@
 #include "ra_riz/frame/cls_component.h"
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/frame/thread_state.h"
@@ -10,9 +11,7 @@ clsComponent::clsComponent(Key) {
   frame::initialiseConstants();
 }
 
-std::shared_ptr<clsComponent> clsComponent::create() {
-  return std::make_shared<clsComponent>(Key{});
-}
+std::shared_ptr<clsComponent> clsComponent::create() { return makeCounted<clsComponent>(Key{}); }
 
 std::shared_ptr<clsComponent> clsComponent::global() {
   thread_local std::shared_ptr<clsComponent> instance = create();
@@ -27,7 +26,7 @@ void clsComponent::sAppTitle(const String& sAppTitleIn) {
 
 clsDebug::clsDebug(Key) { frame::initialiseMessages(); }
 
-std::shared_ptr<clsDebug> clsDebug::create() { return std::make_shared<clsDebug>(Key{}); }
+std::shared_ptr<clsDebug> clsDebug::create() { return makeCounted<clsDebug>(Key{}); }
 
 std::shared_ptr<clsDebug> clsDebug::global() {
   thread_local std::shared_ptr<clsDebug> instance = create();

@@ -1,4 +1,5 @@
 #include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/frame/thread_state.h"
@@ -12,7 +13,7 @@ frame::LanguageFollower clsMix::startUp() {
 
 clsMix::clsMix(Key) : language_(startUp()) { frame::initialiseConstants(); }
 
-std::shared_ptr<clsMix> clsMix::create() { return std::make_shared<clsMix>(Key{}); }
+std::shared_ptr<clsMix> clsMix::create() { return makeCounted<clsMix>(Key{}); }
 
 std::shared_ptr<clsMix> clsMix::global() {
   thread_local std::shared_ptr<clsMix> instance = create();

@@ -1,4 +1,5 @@
 #include "ra_riz/text/charset.h"
+#include "ra_riz/platform/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/platform/error.h"
@@ -30,7 +31,7 @@ bool isCharSet(Long value) { return value >= DOS_CWI && value <= WIN_1250_CE; }
 clsHunCharConv::clsHunCharConv(Key) : map_(identity()) { frame::initialiseMessages(); }
 
 std::shared_ptr<clsHunCharConv> clsHunCharConv::create() {
-  return std::make_shared<clsHunCharConv>(Key{});
+  return makeCounted<clsHunCharConv>(Key{});
 }
 
 std::shared_ptr<clsHunCharConv> clsHunCharConv::global() {
