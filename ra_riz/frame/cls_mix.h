@@ -50,6 +50,7 @@ class clsMix : public Dispatch,
   std::shared_ptr<clsMix> get_clsMix();
 
   String typeName() const override { return u"clsMix"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
   struct Key {};

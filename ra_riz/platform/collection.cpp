@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ra_riz/platform/error.h"
+#include "ra_riz/platform/member_table.h"
 
 namespace ra_riz {
 namespace {
@@ -164,21 +165,47 @@ void Collection::Remove(const Variant& index) {
   eraseAt(at);
 }
 
+namespace {
+
+using M = InvokeKind;
+
+constexpr MemberEntry<Collection> kCollectionMembers[] = {
+    {u"Add", M::Method, 1, 4,
+     [](Collection& c, CallArgs& a) -> Variant {
+       c.Add(a.get<Variant>(0), a.get<Variant>(1, Missing{}), a.get<Variant>(2, Missing{}),
+             a.get<Variant>(3, Missing{}));
+       return {};
+     }},
+    {u"Item", M::PropertyGet, 1, 1,
+     [](Collection& c, CallArgs& a) -> Variant { return c.Item(a.get<Variant>(0)); }},
+    // The default member, so that c(1) and c("key") read an item.
+    {u"", M::PropertyGet, 1, 1,
+     [](Collection& c, CallArgs& a) -> Variant { return c.Item(a.get<Variant>(0)); }},
+    {u"Remove", M::Method, 1, 1,
+     [](Collection& c, CallArgs& a) -> Variant {
+       c.Remove(a.get<Variant>(0));
+       return {};
+     }},
+    {u"Count", M::PropertyGet, 0, 0, [](Collection& c, CallArgs&) -> Variant { return c.Count(); }},
+};
+
+}  // namespace
+
+// The platform's collection matches its member names exactly, unlike the library's
+// classes, and reports a known member used the wrong way as a wrong argument count.
 Variant Collection::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
-  auto arg = [&](std::size_t i) -> Variant { return i < args.size() ? args[i] : Missing{}; };
-  if (name == u"Count" && args.empty() && kind != InvokeKind::PropertyLet) return Count();
-  if (name == u"Item" && args.size() == 1 && kind != InvokeKind::PropertyLet) return Item(args[0]);
-  if (name == u"Add" && kind == InvokeKind::Method && !args.empty() && args.size() <= 4) {
-    Add(arg(0), arg(1), arg(2), arg(3));
-    return {};
+  const bool reading = kind == M::Method || kind == M::PropertyGet;
+  bool known = false;
+  for (const auto& entry : kCollectionMembers) {
+    if (name != entry.name) continue;
+    known = true;
+    const bool entryReads = entry.kind == M::Method || entry.kind == M::PropertyGet;
+    const auto count = static_cast<int>(args.size());
+    if (reading != entryReads || count < entry.minArgs || count > entry.maxArgs) break;
+    CallArgs callArgs(args);
+    return entry.call(*this, callArgs);
   }
-  if (name == u"Remove" && kind == InvokeKind::Method && args.size() == 1) {
-    Remove(args[0]);
-    return {};
-  }
-  if (name == u"Count" || name == u"Item" || name == u"Add" || name == u"Remove") {
-    throw Error(err::kWrongArgumentCount, u"Collection");
-  }
+  if (known) throw Error(err::kWrongArgumentCount, u"Collection");
   throwNoSuchMember(name);
 }
 

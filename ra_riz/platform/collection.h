@@ -1,7 +1,7 @@
 // The keyed collection: positions 1..Count, optional unique keys (compared exactly,
 // code unit by code unit), Add before or after a position or key, Item and Remove
 // by position or key, enumeration in position order. Also reachable by name
-// ("Add", "Item", "Remove", "Count").
+// ("Add", "Item", "Remove", "Count", and Item as the default member "").
 //
 // Errors: duplicate key 457; unknown key 5; position outside 1..Count 9; both
 // before and after given 5; a key that is not text 13.

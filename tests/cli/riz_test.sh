@@ -151,5 +151,23 @@ done
 unset RA_RIZ_SETTINGS
 rm -rf "$settings_dir"
 
+# Calls by name: the result, then the arguments the call wrote back.
+check "call angle text" 0 "57° 17' 44.81\"" -- call clsMix.fvRadFok 1 true
+check "call unchanged flag" 0 "0" -- call clsMix.fStr2Long false 12a 0 0 false
+check "call written flag" 0 $'0\nARG1=False' -- call clsMix.fStr2Long true 12a 0 0 false
+check "call outputs only" 0 $'\nARG2=57\nARG3=17\nARG4=44.81' -- call clsMix.fRadFokPercMp 1 0 0 0
+check "call quoted text" 0 '"a b"' -- call clsMix.fsQuote '"a b"'
+check "call negative swap" 0 $'\nARG1=2.5\nARG2=-1' -- call clsMix.fSwap_dbl -1 2.5
+check "call other class" 0 "RA_Riz" -- call clsDebug.sComponentName
+err=$("$riz" call clsMix.fNoSuchMember 1 2>&1 >/dev/null </dev/null)
+rc=$?
+if [ "$rc" = 1 ] && [ "$err" = "riz call: Object doesn't support this property or method (438)" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL call unknown member: exit %s, stderr [%s]\n' "$rc" "$err"
+fi
+check "call wrong count" 1 "" -- call clsMix.fvRadFok
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

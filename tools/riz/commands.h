@@ -23,4 +23,7 @@ void addSettingsCommand(CLI::App& app, int& exitCode);
 // riz sort [--numeric] [IN]
 void addSortCommand(CLI::App& app, int& exitCode);
 
+// riz call CLASS.MEMBER [ARG...] [--locale]
+void addCallCommand(CLI::App& app, int& exitCode);
+
 }  // namespace riz

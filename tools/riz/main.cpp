@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   riz::addFileCommands(app, exitCode);
   riz::addSettingsCommand(app, exitCode);
   riz::addSortCommand(app, exitCode);
+  riz::addCallCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

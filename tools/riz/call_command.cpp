@@ -1,0 +1,143 @@
+// riz call: any member of any library class by name, so that shell scripts reach
+// everything a host can.
+#include <charconv>
+#include <climits>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ra_riz/frame/library_classes.h"
+#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/platform/error.h"
+#include "ra_riz/platform/services.h"
+#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/platform/utf.h"
+#include "tools/riz/commands.h"
+
+namespace riz {
+namespace {
+
+using namespace ra_riz;
+
+struct CallOptions {
+  std::string target;
+  std::vector<std::string> args;
+  bool locale = false;
+};
+
+bool isNumber(const std::string& text, bool& integral) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  integral = i == text.size() && digits > 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t start = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    }
+    if (i == start) return false;
+  }
+  return i == text.size();
+}
+
+// Numbers are read with a point whatever the locale, so a script means the same
+// number everywhere.
+Variant parseArgument(const std::string& text) {
+  if (text == "true") return Boolean{true};
+  if (text == "false") return Boolean{false};
+  if (text == "missing") return Missing{};
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+      text.back() == text.front()) {
+    return fromUtf8(text.substr(1, text.size() - 2));
+  }
+  bool integral = false;
+  if (isNumber(text, integral)) {
+    const char* begin = text.data() + (text.front() == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    if (integral) {
+      long long whole = 0;
+      const auto r = std::from_chars(begin, end, whole);
+      if (r.ec == std::errc() && whole >= INT32_MIN && whole <= INT32_MAX) {
+        return static_cast<Long>(whole);
+      }
+    }
+    Double value = 0;
+    const auto r = std::from_chars(begin, end, value);
+    if (r.ec == std::errc()) return value;
+  }
+  return fromUtf8(text);
+}
+
+std::string show(const Variant& v) {
+  if (v.isEmpty() || v.isMissing()) return {};
+  if (v.isNull()) return "Null";
+  if (v.isObject()) return toUtf8(v.typeName());
+  if (const VariantArray* a = v.array()) {
+    std::string out;
+    if (!a->isDimensioned()) return out;
+    for (const Variant& item : a->items()) {
+      if (&item != &a->items().front()) out += '\n';
+      out += show(item);
+    }
+    return out;
+  }
+  return toUtf8(v.toText());
+}
+
+int run(const CallOptions& o) {
+  const auto dot = o.target.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == o.target.size()) {
+    std::cerr << "riz call: expected CLASS.MEMBER, got " << o.target << '\n';
+    return 2;
+  }
+  std::shared_ptr<UserLocale> previous;
+  if (!o.locale)
+    previous =
+        platform::install(std::shared_ptr<UserLocale>(std::make_shared<FixedLocale>(u'.', 0)));
+  int status = 0;
+  try {
+    const Object object =
+        frame::createLibraryObject(u"RA_Riz." + fromUtf8(o.target.substr(0, dot)));
+    std::vector<Variant> args;
+    for (const auto& text : o.args) args.push_back(parseArgument(text));
+    const std::vector<Variant> before = args;
+    const Variant result =
+        object->invoke(fromUtf8(o.target.substr(dot + 1)), InvokeKind::Method, args);
+    std::cout << show(result) << '\n';
+    // Written-back arguments are the ones the call changed.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (!(args[i] == before[i])) std::cout << "ARG" << i + 1 << '=' << show(args[i]) << '\n';
+    }
+  } catch (const Error& e) {
+    std::cerr << "riz call: " << e.what() << '\n';
+    status = 1;
+  }
+  if (previous) platform::install(previous);
+  return status;
+}
+
+}  // namespace
+
+void addCallCommand(CLI::App& app, int& exitCode) {
+  auto o = std::make_shared<CallOptions>();
+  auto* cmd = app.add_subcommand(
+      "call",
+      "Call a member of a library class by name; written-back arguments follow as ARGn=value");
+  cmd->add_option("target", o->target, "CLASS.MEMBER, for example clsMix.fvRadFok")->required();
+  cmd->add_option("args", o->args,
+                  "arguments: whole numbers (Long), numbers with a point (Double), "
+                  "\"text\" or 'text', true, false, missing; anything else is text");
+  cmd->add_flag("--locale", o->locale,
+                "print and read numbers in the user's locale instead of with a point");
+  cmd->callback([o, &exitCode] { exitCode = run(*o); });
+}
+
+}  // namespace riz
