@@ -1,14 +1,13 @@
 // Typed-number validation beside the parsers a C++ programmer would otherwise use.
 // Compare the per-item times: fStr2Long does two locale-aware conversions and the
 // checks a field needs; std::from_chars and strtol only convert.
-#include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "ra_riz/frame/cls_mix.h"
 #include "ra_riz/platform/services.h"
 #include "ra_riz/platform/utf.h"
@@ -90,4 +89,10 @@ BENCHMARK(BM_strtol);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return ra_riz::bench::runWithRatios(argc, argv,
+                                      {{"BM_fStr2Long", "BM_from_chars"},
+                                       {"BM_fStr2Long", "BM_strtol"},
+                                       {"BM_fStr_LongLong", "BM_from_chars"},
+                                       {"BM_fStr_LongLong", "BM_strtol"}});
+}
