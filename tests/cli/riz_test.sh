@@ -169,5 +169,15 @@ else
 fi
 check "call wrong count" 1 "" -- call clsMix.fvRadFok
 
+# The version and the tour for newcomers.
+check "version" 0 "1.7.0.3" -- --version
+tour=$("$riz" tour 2>/dev/null </dev/null)
+if [ $? = 0 ] && [[ "$tour" == *"TŐKÖRÓS"* && "$tour" == *"restored at 1500, 900"* && "$tour" == *"A20 K7 P1 P12 P2 P3"* ]]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL tour: [%s]\n' "$tour"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -26,4 +26,7 @@ void addSortCommand(CLI::App& app, int& exitCode);
 // riz call CLASS.MEMBER [ARG...] [--locale]
 void addCallCommand(CLI::App& app, int& exitCode);
 
+// riz tour: a short survey job through the library.
+void addTourCommand(CLI::App& app, int& exitCode);
+
 }  // namespace riz

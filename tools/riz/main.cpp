@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   CLI::App app{"riz - survey-coordinate helpers from the command line"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "1.7.0.3");
   int exitCode = 0;
   riz::addParseCommand(app, exitCode);
   riz::addAngleCommand(app, exitCode);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   riz::addSettingsCommand(app, exitCode);
   riz::addSortCommand(app, exitCode);
   riz::addCallCommand(app, exitCode);
+  riz::addTourCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
