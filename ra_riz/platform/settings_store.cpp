@@ -25,15 +25,23 @@ bool makeFolders(const std::string& file) {
   return true;
 }
 
+// A statement prepared once per connection and kept: preparing costs more than
+// running it. Each use binds afresh and leaves it reset.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) {
-    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  Statement(sqlite3* db, sqlite3_stmt*& cache, const char* sql) {
+    if (cache == nullptr) {
+      rc_ = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cache, nullptr);
+    }
+    stmt_ = cache;
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  bool ok() const { return rc_ == SQLITE_OK; }
+  bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
   void bind(int index, const String& text) {
     sqlite3_bind_text16(stmt_, index, text.data(), static_cast<int>(text.size() * 2),
                         SQLITE_TRANSIENT);
@@ -65,7 +73,10 @@ int pageSize(sqlite3* db) {
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
 
-SqliteSettingsStore::~SqliteSettingsStore() { sqlite3_close_v2(db_); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+  for (sqlite3_stmt* stmt : {upsert_, select_, list_}) sqlite3_finalize(stmt);
+  sqlite3_close_v2(db_);
+}
 
 std::string SqliteSettingsStore::defaultPath() {
   if (const char* p = std::getenv("RA_RIZ_SETTINGS"); p != nullptr && *p != '\0') return p;
@@ -150,7 +161,7 @@ void SqliteSettingsStore::save(const String& application, const String& section,
                                const String& value) {
   std::lock_guard lock(mutex_);
   sqlite3* db = connection();
-  Statement upsert(db,
+  Statement upsert(db, upsert_,
                    "INSERT INTO settings (application, section, key, value) VALUES (?, ?, ?, ?)"
                    " ON CONFLICT (application, section, key) DO UPDATE SET value = excluded.value");
   if (!upsert.ok()) fail("cannot prepare a write");
@@ -166,7 +177,7 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
                                  const String& key, const String& defaultValue) {
   std::lock_guard lock(mutex_);
   sqlite3* db = connection();
-  Statement select(db,
+  Statement select(db, select_,
                    "SELECT value FROM settings WHERE application = ? AND section = ? AND key = ?");
   if (!select.ok()) fail("cannot prepare a read");
   select.bind(1, application);
@@ -182,7 +193,7 @@ std::vector<std::pair<String, String>> SqliteSettingsStore::list(const String& a
                                                                  const String& section) {
   std::lock_guard lock(mutex_);
   sqlite3* db = connection();
-  Statement select(db,
+  Statement select(db, list_,
                    "SELECT key, value FROM settings WHERE application = ? AND section = ?"
                    " ORDER BY key");
   if (!select.ok()) fail("cannot prepare a listing");

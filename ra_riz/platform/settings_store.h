@@ -10,6 +10,7 @@
 #include "ra_riz/platform/types.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ra_riz {
 
@@ -57,6 +58,9 @@ class SqliteSettingsStore : public SettingsStore {
   std::mutex mutex_;
   std::string path_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;  // kept prepared for the connection's life
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* list_ = nullptr;
 };
 
 }  // namespace ra_riz
