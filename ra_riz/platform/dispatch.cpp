@@ -39,3 +39,16 @@ bool sameMemberName(StringView a, StringView b) {
 }
 
 }  // namespace ra_riz
+
+#include "ra_riz/platform/member_table.h"
+
+namespace ra_riz {
+
+std::vector<std::size_t>& detail::writtenBack() {
+  thread_local std::vector<std::size_t> written;
+  return written;
+}
+
+const std::vector<std::size_t>& writtenBackByLastCall() { return detail::writtenBack(); }
+
+}  // namespace ra_riz

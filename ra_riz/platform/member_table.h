@@ -8,8 +8,10 @@
 // does not fit). Omitted optional arguments arrive as Missing.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "ra_riz/platform/array.h"
 #include "ra_riz/platform/dispatch.h"
@@ -61,6 +63,14 @@ inline Object fromVariant<Object>(const Variant& v) {
   if (v.isEmpty() || v.isMissing()) return nullptr;
   return v.object();
 }
+
+// Which arguments the last call by name on this thread wrote back (0-based), for
+// callers that show by-reference results, changed or not.
+const std::vector<std::size_t>& writtenBackByLastCall();
+
+namespace detail {
+std::vector<std::size_t>& writtenBack();
+}  // namespace detail
 
 // The arguments of one call; by-reference ones are written back in place.
 class CallArgs {
@@ -116,7 +126,10 @@ class CallArgs {
   }
   // Writes a by-reference argument back; an omitted one has nowhere to go.
   void set(std::size_t i, Variant value) {
-    if (supplied(i)) args_[i] = std::move(value);
+    if (!supplied(i)) return;
+    args_[i] = std::move(value);
+    auto& written = detail::writtenBack();
+    if (std::find(written.begin(), written.end(), i) == written.end()) written.push_back(i);
   }
 
  private:
@@ -153,6 +166,7 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
   if (count < found->minArgs || count > found->maxArgs) {
     throw Error(err::kWrongArgumentCount, String(name));
   }
+  detail::writtenBack().clear();
   CallArgs callArgs(args);
   return found->call(self, callArgs);
 }

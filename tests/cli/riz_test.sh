@@ -153,7 +153,7 @@ rm -rf "$settings_dir"
 
 # Calls by name: the result, then the arguments the call wrote back.
 check "call angle text" 0 "57° 17' 44.81\"" -- call clsMix.fvRadFok 1 true
-check "call unchanged flag" 0 "0" -- call clsMix.fStr2Long false 12a 0 0 false
+check "call unchanged flag" 0 $'0\nARG1=False' -- call clsMix.fStr2Long false 12a 0 0 false
 check "call written flag" 0 $'0\nARG1=False' -- call clsMix.fStr2Long true 12a 0 0 false
 check "call outputs only" 0 $'\nARG2=57\nARG3=17\nARG4=44.81' -- call clsMix.fRadFokPercMp 1 0 0 0
 check "call quoted text" 0 '"a b"' -- call clsMix.fsQuote '"a b"'

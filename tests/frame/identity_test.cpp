@@ -9,6 +9,7 @@
 #include "ra_riz/frame/library_classes.h"
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/live_objects.h"
+#include "ra_riz/platform/member_table.h"
 #include "ra_riz/settings/mix_strategy.h"
 #include "ra_riz/testing/sandbox.h"
 
@@ -77,6 +78,23 @@ TEST(LiveObjects, CountFromCreationToTheLastReference) {
       EXPECT_EQ(liveObjectCount(), before + 2);
     }
     EXPECT_EQ(liveObjectCount(), before);
+  });
+}
+
+TEST(CallsByName, TellWhichArgumentsTheyWroteBack) {
+  ra_riz::testing::Sandbox sandbox;
+  ra_riz::testing::onFreshThread([] {
+    const auto mix = clsMix::create();
+    // bOk goes in false and comes back false: still written back.
+    Variant args[] = {false, u"12a", Long{0}, Long{0}, false};
+    mix->call(u"fStr2Long", args);
+    EXPECT_EQ(writtenBackByLastCall(), std::vector<std::size_t>{0});
+    Variant split[] = {1.0, Integer{0}, Integer{0}, 0.0};
+    mix->call(u"fRadFokPercMp", split);
+    EXPECT_EQ(writtenBackByLastCall(), (std::vector<std::size_t>{1, 2, 3}));
+    Variant angle[] = {1.0, true};
+    mix->call(u"fvRadFok", angle);
+    EXPECT_TRUE(writtenBackByLastCall().empty());
   });
 }
 

@@ -1,5 +1,6 @@
 // riz call: any member of any library class by name, so that shell scripts reach
 // everything a host can.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "ra_riz/frame/library_classes.h"
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/platform/error.h"
+#include "ra_riz/platform/member_table.h"
 #include "ra_riz/platform/services.h"
 #include "ra_riz/platform/user_locale.h"
 #include "ra_riz/platform/utf.h"
@@ -108,14 +110,13 @@ int run(const CallOptions& o) {
         frame::createLibraryObject(u"RA_Riz." + fromUtf8(o.target.substr(0, dot)));
     std::vector<Variant> args;
     for (const auto& text : o.args) args.push_back(parseArgument(text));
-    const std::vector<Variant> before = args;
     const Variant result =
         object->invoke(fromUtf8(o.target.substr(dot + 1)), InvokeKind::Method, args);
     std::cout << show(result) << '\n';
-    // Written-back arguments are the ones the call changed.
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      if (!(args[i] == before[i])) std::cout << "ARG" << i + 1 << '=' << show(args[i]) << '\n';
-    }
+    // Every by-reference argument the member wrote back, changed or not, in order.
+    std::vector<std::size_t> written = writtenBackByLastCall();
+    std::sort(written.begin(), written.end());
+    for (std::size_t i : written) std::cout << "ARG" << i + 1 << '=' << show(args[i]) << '\n';
   } catch (const Error& e) {
     std::cerr << "riz call: " << e.what() << '\n';
     status = 1;
