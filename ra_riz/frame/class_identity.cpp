@@ -9,6 +9,7 @@
 #include "ra_riz/frame/library_classes.h"
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/platform/error.h"
+#include "ra_riz/platform/member_table.h"
 #include "ra_riz/settings/mix_strategy.h"
 #include "ra_riz/text/charset.h"
 
@@ -53,18 +54,6 @@ constexpr ClassIdentity kClasses[] = {
      [](const Dispatch& d) { return dynamic_cast<const IMixStrategy*>(&d) != nullptr; }},
 };
 
-bool sameId(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i];
-    char16_t y = b[i];
-    if (x >= u'a' && x <= u'f') x = static_cast<char16_t>(x - u'a' + u'A');
-    if (y >= u'a' && y <= u'f') y = static_cast<char16_t>(y - u'a' + u'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const ClassIdentity> libraryClasses() { return kClasses; }
@@ -76,15 +65,16 @@ std::optional<ClassIdentity> identityOf(StringView className) {
   return std::nullopt;
 }
 
+// Identifiers compare as member names do: ASCII case is ignored.
 bool supportsInterface(const Object& object, StringView interfaceId) {
   if (!object) return false;
   for (const auto& c : kClasses) {
     // A host's class that implements a library interface answers to it as well.
-    if (c.isInstance(*object) && sameId(interfaceId, c.interfaceId)) return true;
+    if (c.isInstance(*object) && sameMemberName(interfaceId, c.interfaceId)) return true;
   }
   if (dynamic_cast<const clsMix*>(object.get()) != nullptr) {
     for (const char16_t* earlier : kEarlierClsMixInterfaces) {
-      if (sameId(interfaceId, earlier)) return true;
+      if (sameMemberName(interfaceId, earlier)) return true;
     }
   }
   return false;
@@ -92,7 +82,7 @@ bool supportsInterface(const Object& object, StringView interfaceId) {
 
 Object createByClassId(StringView classId) {
   for (const auto& c : kClasses) {
-    if (c.creatable && sameId(classId, c.classId)) {
+    if (c.creatable && sameMemberName(classId, c.classId)) {
       return createLibraryObject(u"RA_Riz." + String(c.className));
     }
   }
