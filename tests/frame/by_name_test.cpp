@@ -20,20 +20,12 @@
 #include "ra_riz/testing/list_box_double.h"
 #include "ra_riz/testing/sandbox.h"
 #include "ra_riz/testing/scripted_common_dialogs.h"
+#include "tests/support/error_of.h"
 
 namespace ra_riz {
 namespace {
 
 using namespace std::string_literals;
-
-Long errorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 using Args = std::vector<Variant>;
 

@@ -14,22 +14,13 @@
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/utf.h"
 #include "ra_riz/testing/sandbox.h"
+#include "tests/support/error_of.h"
 
 namespace ra_riz {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const String kDeg(1, u'\u00B0');
-
-// The error number a call raises; 0 when it raises nothing.
-Long errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class AnglesTest : public ::testing::Test {
  protected:

@@ -18,19 +18,10 @@
 #include "ra_riz/platform/services.h"
 #include "ra_riz/platform/utf.h"
 #include "ra_riz/testing/sandbox.h"
+#include "tests/support/error_of.h"
 
 namespace ra_riz {
 namespace {
-
-// The error number a call raises; 0 when it raises nothing.
-Long errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class HelpersTest : public ::testing::Test {
  protected:
