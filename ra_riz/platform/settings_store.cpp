@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/utf.h"
@@ -115,36 +116,55 @@ sqlite3* SqliteSettingsStore::connection() {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // The first statement reads the file: one that is not a database fails here,
   // before anything could be written to it.
-  auto exec = [this](const char* sql, const char* what) {
+  // Closing drops the journal files this connection opened (it has written nothing).
+  auto refuse = [this](const char* what, const std::string& reason) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw Error(err::kPathFileAccessError, u"SettingsStore",
+                fromUtf8("Settings store " + path_ + ": " + what + ": " + reason));
+  };
+  // Runs sql; with a row callback, the first column of the first row lands in row.
+  auto exec = [&](const char* sql, const char* what, std::string* row = nullptr) {
+    const auto first = [](void* out, int, char** values, char**) {
+      auto* text = static_cast<std::string*>(out);
+      if (text->empty() && values[0] != nullptr) *text = values[0];
+      return 0;
+    };
     // Switching a new file to WAL answers "locked" at once, without the busy
     // handler, while another process opens it too: wait as the handler would.
     int rc = SQLITE_OK;
     for (int waited = 0;; waited += kSetupRetryMs) {
-      rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+      if (row != nullptr) row->clear();
+      rc = sqlite3_exec(db_, sql, row != nullptr ? +first : nullptr, row, nullptr);
       if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) break;
       if (waited >= kBusyTimeoutMs) break;
       sqlite3_sleep(kSetupRetryMs);
     }
-    if (rc != SQLITE_OK) {
-      const std::string reason = sqlite3_errmsg(db_);
-      sqlite3_close_v2(db_);
-      db_ = nullptr;
-      throw Error(err::kPathFileAccessError, u"SettingsStore",
-                  fromUtf8("Settings store " + path_ + ": " + what + ": " + reason));
-    }
+    if (rc != SQLITE_OK) refuse(what, sqlite3_errmsg(db_));
   };
-  exec("SELECT count(*) FROM sqlite_schema", "not a readable settings store");
+  constexpr const char* kUnreadable = "not a readable settings store";
+  exec("SELECT count(*) FROM sqlite_schema", kUnreadable);
   // SQLite reads a last page that was cut short as zeros and takes them for data
   // (and a write would fill the file up again); a store always holds whole pages.
   if (const int page = pageSize(db_); page > 0) {
     struct stat info {};
     if (::stat(path_.c_str(), &info) == 0 && info.st_size % page != 0) {
-      sqlite3_close_v2(db_);
-      db_ = nullptr;
-      throw Error(err::kPathFileAccessError, u"SettingsStore",
-                  fromUtf8("Settings store " + path_ +
-                           ": not a readable settings store: the file is cut short"));
+      refuse(kUnreadable, "the file is cut short");
     }
+  }
+  // SQLite finds a damaged page only when a statement passes it, and would write
+  // into a damaged tree meanwhile: every page is checked before the first write.
+  // A settings file is small enough for that to cost next to nothing.
+  std::string verdict;
+  exec("PRAGMA quick_check(1)", kUnreadable, &verdict);
+  if (verdict != "ok") {
+    // The first finding, on one line, without SQLite's banner.
+    constexpr std::string_view kBanner = "*** in database main ***\n";
+    if (verdict.starts_with(kBanner)) verdict.erase(0, kBanner.size());
+    for (char& c : verdict) {
+      if (c == '\n') c = ' ';
+    }
+    refuse(kUnreadable, "the file is damaged: " + verdict);
   }
   exec("PRAGMA journal_mode=WAL", "cannot switch to WAL");
   exec("PRAGMA synchronous=NORMAL", "cannot set synchronous");

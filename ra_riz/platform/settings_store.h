@@ -31,9 +31,10 @@ class SettingsStore {
 // $XDG_CONFIG_HOME/ra_riz/settings.sqlite3, else ~/.config/ra_riz/settings.sqlite3.
 // The folder is created user-only (0700). WAL journal and a busy timeout let several
 // processes of the user write at once; each write is one transaction; values travel
-// only through prepared statements. A file that is not a readable store is never
-// reset or overwritten: every call then raises error 75 naming the file and the
-// reason. Opened on first use; safe to share between threads.
+// only through prepared statements. A file that is not a readable store (every page
+// is checked when it is opened) is never reset or overwritten: every call then
+// raises error 75 naming the file and the reason. An empty file is a new store.
+// Opened on first use; safe to share between threads.
 class SqliteSettingsStore : public SettingsStore {
  public:
   explicit SqliteSettingsStore(std::string path = defaultPath());

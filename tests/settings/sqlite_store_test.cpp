@@ -1,5 +1,6 @@
 // The SQLite settings store on real files, one fresh folder per test.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,25 +82,52 @@ class SqliteStoreTest : public ::testing::Test {
     return WEXITSTATUS(status);
   }
 
-  // Every operation raises 75 naming the file, and the file keeps its bytes.
+  // Every operation raises 75 naming the file; the file keeps its bytes, and no
+  // journal is left beside it, while the store object lives on and after it.
   void expectRefusedUntouched(const std::string& file) {
     const std::string before = readBytes(file);
-    SqliteSettingsStore store(file);
-    const auto expectError = [&](const char* what, auto call) {
-      try {
-        call();
-        ADD_FAILURE() << what << " did not raise";
-      } catch (const Error& e) {
-        EXPECT_EQ(e.number(), 75) << what;
-        EXPECT_NE(toUtf8(e.description()).find(file), std::string::npos)
-            << what << ": " << toUtf8(e.description());
+    const auto expectUntouched = [&](const char* when) {
+      const std::string after = readBytes(file);
+      EXPECT_EQ(after.size(), before.size()) << when << ": the damaged file changed its size";
+      EXPECT_TRUE(after == before) << when << ": the damaged file was changed";
+      for (const char* side : {"-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(fs::exists(file + side)) << when << ": " << side << " left behind";
       }
     };
-    expectError("read", [&] { store.read(u"App", u"Settings", u"k10", u"default"); });
-    expectError("save", [&] { store.save(u"App", u"Settings", u"new", u"value"); });
-    expectError("list", [&] { store.list(u"App", u"Settings"); });
-    expectError("read again", [&] { store.read(u"App", u"Settings", u"k10", u"default"); });
-    EXPECT_EQ(readBytes(file), before) << "the damaged file was changed";
+    {
+      SqliteSettingsStore store(file);
+      const auto expectError = [&](const char* what, auto call) {
+        try {
+          call();
+          ADD_FAILURE() << what << " did not raise";
+        } catch (const Error& e) {
+          EXPECT_EQ(e.number(), 75) << what;
+          EXPECT_NE(toUtf8(e.description()).find(file), std::string::npos)
+              << what << ": " << toUtf8(e.description());
+        }
+      };
+      expectError("read", [&] { store.read(u"App", u"Settings", u"k10", u"default"); });
+      expectError("save", [&] { store.save(u"App", u"Settings", u"new", u"value"); });
+      expectError("list", [&] { store.list(u"App", u"Settings"); });
+      expectError("read again", [&] { store.read(u"App", u"Settings", u"k10", u"default"); });
+      expectUntouched("refused");
+    }
+    expectUntouched("closed");
+  }
+
+  // The bytes of a healthy store of a few pages, closed (so with no journal).
+  std::string healthyStore() {
+    const std::string file = path("healthy.sqlite3");
+    {
+      SqliteSettingsStore store(file);
+      for (int i = 0; i < 400; ++i) {
+        store.save(u"App", u"Settings", key(1, i),
+                   String(200, static_cast<char16_t>(u'a' + i % 26)));
+      }
+    }
+    std::string bytes = readBytes(file);
+    fs::remove(file);
+    return bytes;
   }
 
   std::string dir_;
@@ -175,8 +204,8 @@ TEST_F(SqliteStoreTest, AValueWrittenByOneProcessIsReadByAnother) {
 }
 
 TEST_F(SqliteStoreTest, ProcessesWritingAtOnceLoseNothing) {
-  constexpr int kChildren = 6;
-  constexpr int kKeys = 200;
+  constexpr int kChildren = 8;
+  constexpr int kKeys = 1000;
   // All children wait on one pipe and start together on a file none has created yet.
   int start[2];
   ASSERT_EQ(::pipe(start), 0);
@@ -202,6 +231,88 @@ TEST_F(SqliteStoreTest, ProcessesWritingAtOnceLoseNothing) {
       ASSERT_EQ(store.read(u"App", u"Settings", key(c, i), u"lost"),
                 fromUtf8(std::to_string(c * 1000 + i)));
     }
+  }
+}
+
+// A value of the given round and index, of a length that varies from a few
+// characters to several pages so that a write ends at different points.
+String roundValue(int round, int index) {
+  const std::string tag = "r" + std::to_string(round) + "i" + std::to_string(index) + ";";
+  const std::size_t length = (static_cast<std::size_t>(index) * 2654435761u + round) % 9000 + 1;
+  std::string text;
+  while (text.size() < length) text += tag;
+  text.resize(length);
+  return fromUtf8(text) + u"\u0151";  // a final ő shows the value was not cut
+}
+
+TEST_F(SqliteStoreTest, AWriterKilledMidWriteLosesNoAcknowledgedWrite) {
+  constexpr int kRounds = 5;
+  // What the file held after the previous round: key index -> value.
+  std::map<int, String> model;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int acks[2];
+    ASSERT_EQ(::pipe(acks), 0);
+    // Every round rewrites the keys from the start, over the previous round's values.
+    const pid_t child = spawn(path(), [&](SqliteSettingsStore& store) {
+      ::close(acks[0]);
+      for (int i = 0;; ++i) {
+        store.save(u"App", u"Keys", key(0, i), roundValue(round, i));
+        // Only now is the write acknowledged.
+        if (::write(acks[1], &i, sizeof i) != sizeof i) throw 1;
+      }
+    });
+    ASSERT_GT(child, 0);
+    ::close(acks[1]);
+    // Kill at once after some acknowledgements, while the next write is under way.
+    const int killAfter = 40 + round * 53;
+    int acknowledged = -1;
+    int got = 0;
+    while (acknowledged + 1 < killAfter && ::read(acks[0], &got, sizeof got) == sizeof got) {
+      ASSERT_EQ(got, acknowledged + 1);
+      acknowledged = got;
+    }
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    // Acknowledgements already in the pipe count too.
+    while (::read(acks[0], &got, sizeof got) == sizeof got) {
+      ASSERT_EQ(got, acknowledged + 1);
+      acknowledged = got;
+    }
+    ::close(acks[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended by itself, status " << status;
+    ASSERT_GE(acknowledged + 1, killAfter);
+
+    // A fresh connection recovers the journal left behind.
+    std::map<int, String> found;
+    {
+      SqliteSettingsStore store(path());
+      const auto rows = store.list(u"App", u"Keys");
+      for (const auto& [name, value] : rows) {
+        const std::string text = toUtf8(name);
+        ASSERT_EQ(text.rfind("k0_", 0), 0u) << text;
+        found[std::stoi(text.substr(3))] = value;
+      }
+    }
+    for (int i = 0; i <= acknowledged; ++i) {
+      ASSERT_EQ(found.count(i), 1u) << "acknowledged write " << i << " lost";
+      ASSERT_EQ(found[i], roundValue(round, i)) << "key " << i;
+    }
+    // The one write in flight landed whole or not at all; the rest is the earlier
+    // rounds' values, untouched.
+    const int inFlight = acknowledged + 1;
+    for (const auto& [i, value] : found) {
+      if (i < inFlight || (i == inFlight && value == roundValue(round, i))) continue;
+      const auto before = model.find(i);
+      ASSERT_NE(before, model.end()) << "key " << i << " was never acknowledged";
+      EXPECT_EQ(value, before->second) << "key " << i << " of an earlier round changed";
+    }
+    for (const auto& [i, value] : model) {
+      EXPECT_EQ(found.count(i), 1u) << "key " << i << " of an earlier round lost";
+    }
+    model = found;
   }
 }
 
@@ -249,6 +360,55 @@ TEST_F(SqliteStoreTest, ATruncatedStoreIsRefusedAndKept) {
     writeBytes(file, whole.substr(0, whole.size() - cut));
     expectRefusedUntouched(file);
   }
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (auto& b : bytes) b = static_cast<char>(random());
+  return bytes;
+}
+
+TEST_F(SqliteStoreTest, DamagedStoresAreRefusedAndKept) {
+  const std::string whole = healthyStore();
+  constexpr std::size_t kPage = 4096;
+  ASSERT_GT(whole.size(), 4 * kPage);
+  ASSERT_EQ(whole.size() % kPage, 0u);
+  const auto overwritten = [&](std::size_t at, std::size_t size) {
+    return whole.substr(0, at) + randomBytes(size, 7) + whole.substr(at + size);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a single byte", "\n"},
+      {"header alone", whole.substr(0, 100)},
+      {"header, then garbage", overwritten(100, whole.size() - 100)},
+      {"first page, then garbage", overwritten(kPage, whole.size() - kPage)},
+      {"first page's records garbage", overwritten(100, kPage - 100)},
+      {"cut mid-page", whole.substr(0, whole.size() - kPage - 1234)},
+      {"a table page garbage", overwritten(2 * kPage, kPage)},
+      {"the last page garbage", overwritten(whole.size() - kPage, kPage)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path(std::string(c.name) + ".sqlite3");
+    writeBytes(file, c.bytes);
+    expectRefusedUntouched(file);
+  }
+}
+
+// An empty file holds nothing to lose: it is what a store killed while creating
+// its file leaves, and it becomes a new store.
+TEST_F(SqliteStoreTest, AnEmptyFileBecomesANewStore) {
+  writeBytes(path(), "");
+  {
+    SqliteSettingsStore store(path());
+    EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"default");
+    store.save(u"App", u"Settings", u"k", u"v");
+  }
+  SqliteSettingsStore store(path());
+  EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"v");
 }
 
 TEST_F(SqliteStoreTest, AnUnwritableLocationGivesAClearError) {
