@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -52,11 +53,15 @@ void ProcessMembers::fShellAndWait(String sJobToDo, Boolean& bWait) const {
   auto child = platform::processLauncher()->start(sJobToDo);
   if (!bWait) return;
   const auto ui = platform::userInterface();
+  // Most programs end quickly: the naps start at a millisecond and double up to
+  // the 100 ms pass, so the call returns soon after the end without spinning.
+  constexpr std::chrono::milliseconds kPass(100);
+  std::chrono::milliseconds nap(1);
   for (;;) {
-    const bool running = child->running();
     ui->doEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!running) return;
+    if (!child->running()) return;
+    std::this_thread::sleep_for(nap);
+    nap = std::min(nap * 2, kPass);
   }
 }
 

@@ -31,8 +31,9 @@ class ProcessMembers {
   GUID CreateGUID() const;
   // Starts the command line without a shell (see ra_riz/platform/process_launcher.h);
   // error 53 when the program cannot be started. With bWait, returns when the
-  // program has ended, running the host's pending events and sleeping 100 ms a
-  // pass. The exit code is not reported.
+  // program has ended, running the host's pending events between checks that
+  // start a millisecond apart and slow down to 100 ms. The exit code is not
+  // reported.
   void fShellAndWait(String sJobToDo, Boolean& bWait) const;
 };
 

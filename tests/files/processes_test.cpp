@@ -39,25 +39,41 @@ bool eventually(Cond cond) {
   return cond();
 }
 
-// Our children that have ended but were not reaped.
-int zombieChildren() {
-  const std::string self = std::to_string(::getpid());
-  int zombies = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream status(entry.path() / "status");
-    std::string line;
-    bool zombie = false;
-    bool ours = false;
-    while (std::getline(status, line)) {
-      if (line.rfind("State:", 0) == 0) zombie = line.find('Z') != std::string::npos;
-      if (line.rfind("PPid:", 0) == 0) {
-        std::istringstream(line.substr(5)) >> line;
-        ours = line == self;
-      }
-    }
-    if (zombie && ours) ++zombies;
+struct Children {
+  int all = 0;
+  int zombies = 0;  // ended but not reaped
+};
+
+// This process's children, from /proc/<pid>/stat: "pid (name) state ppid ...".
+Children ourChildren() {
+  const pid_t self = ::getpid();
+  Children children;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;  // not a process, or gone meanwhile
+    // The name may hold blanks and parentheses; the fields resume after the last ')'.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (!(std::istringstream(stat.substr(close + 1)) >> state >> ppid) || ppid != self) continue;
+    ++children.all;
+    if (state == 'Z') ++children.zombies;
   }
-  return zombies;
+  return children;
+}
+
+int zombieChildren() { return ourChildren().zombies; }
+
+// The descriptors this process has open.
+int openDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
 }
 
 // The lines of a file.
@@ -285,6 +301,42 @@ TEST_F(ShellAndWait, NoZombieAfterABatchOfLaunches) {
   }));
   EXPECT_TRUE(eventually([] { return zombieChildren() == 0; }))
       << zombieChildren() << " zombies left";
+}
+
+TEST_F(ShellAndWait, ManyLaunchesLeaveNoChildAndNoDescriptor) {
+  constexpr int kLaunches = 1000;
+  const struct {
+    const char* name;
+    Boolean wait;
+  } cases[] = {{"waiting", true}, {"not waiting", false}};
+  // Polls, well past any normal reaping time, until every child is gone.
+  const auto allReaped = [] {
+    for (int i = 0; i < 1200; ++i) {
+      if (ourChildren().all == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ourChildren().all == 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Whatever a first launch opens for good is not a leak.
+    Boolean first = c.wait;
+    mix_->fShellAndWait(u"/bin/true", first);
+    ASSERT_TRUE(allReaped());
+    const int descriptors = openDescriptors();
+
+    for (int i = 0; i < kLaunches; ++i) {
+      Boolean wait = c.wait;
+      mix_->fShellAndWait(u"/bin/true", wait);
+    }
+    if (c.wait) {
+      const Children left = ourChildren();
+      EXPECT_EQ(left.all, 0) << left.zombies << " zombies right after waiting";
+    }
+    EXPECT_TRUE(allReaped()) << ourChildren().all << " children left, " << ourChildren().zombies
+                             << " of them zombies";
+    EXPECT_EQ(openDescriptors(), descriptors);
+  }
 }
 
 }  // namespace
