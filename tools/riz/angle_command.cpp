@@ -100,7 +100,7 @@ int run(const AngleOptions& o) {
 void addAngleCommand(CLI::App& app, int& exitCode) {
   auto o = std::make_shared<AngleOptions>();
   auto* cmd = app.add_subcommand("angle", "Print an angle as degree, gon and packed text");
-  cmd->add_option("value", o->value, "the angle, or - to read one value a line from stdin")
+  cmd->add_option("VALUE", o->value, "the angle, or - to read one value a line from stdin")
       ->required();
   cmd->add_option("--from", o->from, "unit of the value: rad (default), deg or gon")
       ->check(CLI::IsMember({"rad", "deg", "gon"}));

@@ -123,13 +123,14 @@ void addFileCommands(CLI::App& app, int& exitCode) {
   {
     auto part = std::make_shared<std::string>();
     auto path = std::make_shared<std::string>();
-    auto* cmd = app.add_subcommand("path", "Take a path apart: dir, name, short, ext or trim");
-    cmd->add_option("part", *part,
-                    "dir (folder), name, short, ext, trim (without extension), base (name without "
-                    "extension)")
+    auto* cmd =
+        app.add_subcommand("path", "Take a path apart: dir, name, base, short, ext or trim");
+    cmd->add_option("PART", *part,
+                    "dir (folder), name, base (name without extension), short (name), ext, trim "
+                    "(path without extension)")
         ->required()
         ->check(CLI::IsMember({"dir", "name", "short", "ext", "trim", "base"}));
-    cmd->add_option("path", *path, "the path")->required();
+    cmd->add_option("PATH", *path, "the path")->required();
     cmd->callback([part, path, &exitCode] {
       const auto mix = clsMix::create();
       const String p = fromUtf8(*path);
@@ -160,7 +161,7 @@ void addFileCommands(CLI::App& app, int& exitCode) {
     auto* cmd = app.add_subcommand(
         "run", "Start a program without a shell (quotes group words; ; | $() are plain text)");
     cmd->add_flag("--wait", *wait, "return when the program has ended");
-    cmd->add_option("command", *words, "the command line (after --)")->required();
+    cmd->add_option("COMMAND", *words, "the command line (after --)")->required();
     cmd->callback([wait, words, &exitCode] {
       std::string line;
       for (const auto& w : *words) line += (line.empty() ? "" : " ") + quoteWord(w);

@@ -118,11 +118,10 @@ CLI::App* addGeometry(CLI::App& app, int& exitCode, const std::string& name,
                       const std::string& help, const std::string& operands, std::size_t arity,
                       std::shared_ptr<GeometryOptions> o, Compute compute) {
   auto* cmd = app.add_subcommand(name, help);
-  cmd->add_option("numbers", o->values, operands + ", or - to read them a line at a time")
+  cmd->add_option("NUMBERS", o->values, operands + ", or - to read them a line at a time")
       ->required();
   cmd->add_option("--digits", o->digits, "significant digits (default: all that round-trip)")
       ->check(CLI::Range(1, 17));
-  cmd->add_flag("--dot", o->dot, "angle text with a decimal point whatever the locale");
   cmd->callback([=, &exitCode] { exitCode = run(name, *o, arity, compute); });
   return cmd;
 }
@@ -152,6 +151,7 @@ void addGeometryCommands(CLI::App& app, int& exitCode) {
     cmd->add_option("--system", o->system, "geod (survey, default), mat or screen")
         ->check(CLI::IsMember({"geod", "mat", "screen"}));
     cmd->add_flag("--gon", o->gon, "angle text in gon instead of degrees");
+    cmd->add_flag("--dot", o->dot, "angle text with a decimal point whatever the locale");
   }
   {
     auto o = std::make_shared<GeometryOptions>();

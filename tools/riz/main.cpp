@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
   riz::addSortCommand(app, exitCode);
   riz::addCallCommand(app, exitCode);
   riz::addTourCommand(app, exitCode);
+  // Set last: subcommands made after it would inherit it.
+  app.footer(
+      "Exit status: 0 done, 1 the value or computation failed, 2 wrong usage.\n"
+      "riz COMMAND --help describes each command.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

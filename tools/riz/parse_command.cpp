@@ -99,10 +99,10 @@ int run(const ParseOptions& o) {
 void addParseCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ParseOptions>();
   auto* cmd = app.add_subcommand("parse", "Validate a typed number as a host input field does");
-  cmd->add_option("kind", options->kind, "long, code, byte or longlong")
+  cmd->add_option("KIND", options->kind, "long, code, byte or longlong")
       ->required()
       ->check(CLI::IsMember({"long", "code", "byte", "longlong"}));
-  cmd->add_option("text", options->text, "the typed text")->required();
+  cmd->add_option("TEXT", options->text, "the typed text")->required();
   cmd->add_option("--min", options->min, "smallest value allowed (equal limits: no range check)");
   cmd->add_option("--max", options->max, "largest value allowed");
   cmd->add_option("--lang", options->lang, "message language: hu, en, vi, sr or ro");

@@ -74,7 +74,7 @@ void addSettingsCommand(CLI::App& app, int& exitCode) {
   auto o = std::make_shared<SettingsOptions>();
   auto* cmd = app.add_subcommand(
       "settings", "Read and write the per-user settings store (section \"Settings\")");
-  cmd->add_option("action", o->action, "get, set, set-number, set-bool or list")
+  cmd->add_option("ACTION", o->action, "get, set, set-number, set-bool or list")
       ->required()
       ->check(CLI::IsMember({"get", "set", "set-number", "set-bool", "list"}));
   cmd->add_option("KEY", o->key, "the key");
