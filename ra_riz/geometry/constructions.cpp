@@ -99,8 +99,7 @@ void ConstructionMembers::fProj(Double xBeg, Double yBeg, Double xEnd, Double yE
   // A point on the line (zero area) counts as the right-hand side.
   const Double side = kBearings.fGet_Area_nm(xBeg, yBeg, x, y, xEnd, yEnd) > 0 ? 1 : -1;
   ord = side * kBearings.fGet_Dist_xy(x, y, xRes, yRes);
-  const Double delta = std::fabs(kBearings.fLi_angle(xBeg, yBeg, xEnd, yEnd) -
-                                 kBearings.fLi_angle(xBeg, yBeg, xRes, yRes));
+  const Double delta = std::fabs(alpha - kBearings.fLi_angle(xBeg, yBeg, xRes, yRes));
   const Double direction = delta < c.halfPi ? 1 : (delta <= c.threeHalfPi ? -1 : 1);
   abc = direction * kBearings.fGet_Dist_xy(xBeg, yBeg, xRes, yRes);
   onSegment(abc >= 0 && abc <= len);

@@ -82,9 +82,18 @@ namespace text {
 
 String mapCodes(StringView text, const std::array<Byte, 256>& map) {
   const auto page = platform::codePage();
-  String out(text);
-  for (auto& c : out) {
-    if (const auto code = page->toCode(c)) c = page->toChar(map[*code]);
+  auto mapped = [&page, &map](char16_t c) {
+    const auto code = page->toCode(c);
+    return code ? page->toChar(map[*code]) : c;
+  };
+  // Text is mostly characters below 256: those go through one table built for
+  // this call, the rest through the page.
+  std::array<char16_t, 256> low;
+  for (unsigned c = 0; c < low.size(); ++c) low[c] = mapped(static_cast<char16_t>(c));
+  String out(text.size(), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    out[i] = c < low.size() ? low[c] : mapped(c);
   }
   return out;
 }

@@ -30,11 +30,30 @@ void replaceAll(String& text, char16_t from, char16_t to) {
   }
 }
 
+// Plain digits, perhaps after a minus sign, up to nine of them: every number
+// convention reads them alike, so the locale need not be asked. Most typed
+// fields hold exactly this.
+std::optional<Long> plainDigits(StringView text) {
+  std::size_t i = text.size() > 1 && text[0] == u'-' ? 1 : 0;
+  if (text.size() - i > 9) return std::nullopt;
+  Long value = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + static_cast<Long>(digit);
+  }
+  return text[0] == u'-' ? -value : value;
+}
+
 }  // namespace
 
 Parsed<Long> parseLong(StringView text, Long min, Long max) {
   if (text.empty()) return {0, failure::kEmpty};
   if (!endsWithDigit(text)) return {0, failure::kLastNotDigit};
+  if (const auto plain = plainDigits(text)) {
+    if (min != max && (*plain < min || *plain > max)) return {0, failure::kOutOfRange};
+    return {*plain, std::nullopt};
+  }
   const auto locale = platform::userLocale();
   const auto whole = locale->textToLong(text);
   if (!whole) return {0, failure::kNotANumber};
