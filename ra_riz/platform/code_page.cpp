@@ -41,7 +41,16 @@ CodePage::CodePage(const Table& table) : table_(table) { buildReverse(); }
 
 void CodePage::buildReverse() {
   reverse_.fill(0);
-  for (int code = 255; code > 0; --code) reverse_[table_[code]] = static_cast<Byte>(code);
+  std::array<bool, 65536> used{};
+  for (int code = 0; code < 256; ++code) {
+    // Two bytes on one character: one of them would come back as the other.
+    if (used[table_[code]]) {
+      throw Error(err::kInvalidProcedureCall, u"CodePage",
+                  u"Two bytes of the code page have the same character");
+    }
+    used[table_[code]] = true;
+    reverse_[table_[code]] = static_cast<Byte>(code);
+  }
 }
 
 CodePage CodePage::fromIconv(std::string_view name) {
@@ -51,6 +60,7 @@ CodePage CodePage::fromIconv(std::string_view name) {
     throw Error(err::kInvalidProcedureCall, u"CodePage", u"Unknown code page");
   }
   Table table{};
+  std::array<bool, 256> defined{};
   for (int code = 0; code < 256; ++code) {
     char in = static_cast<char>(code);
     unsigned char out[8] = {};
@@ -73,12 +83,22 @@ CodePage CodePage::fromIconv(std::string_view name) {
       table[code] = static_cast<char16_t>(code);  // undefined: the C1 (or ASCII) of that number
     } else if (written == 2) {
       table[code] = static_cast<char16_t>(out[0] | (out[1] << 8));
+      defined[code] = true;
     } else {
       iconv_close(cd);
       throw Error(err::kInvalidProcedureCall, u"CodePage", u"Not a single-byte code page");
     }
   }
   iconv_close(cd);
+  // A 7-bit page can give an undefined byte's own number to another byte (ISO646-CN
+  // has the yen sign at 0x24): that byte then reads as a private-use character.
+  std::array<bool, 65536> taken{};
+  for (int code = 0; code < 256; ++code) {
+    if (defined[code]) taken[table[code]] = true;
+  }
+  for (int code = 0; code < 256; ++code) {
+    if (!defined[code] && taken[table[code]]) table[code] = static_cast<char16_t>(0xF700 + code);
+  }
   return CodePage(table);
 }
 

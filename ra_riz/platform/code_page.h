@@ -1,7 +1,8 @@
 // The user's 8-bit code page: characters to 8-bit codes and back. Every byte has a
-// character (bytes a page leaves undefined read as the C1 control of the same
-// number), so bytes always round-trip; a character without a code has none, and
-// callers pass it through unchanged.
+// character of its own (bytes a page leaves undefined read as the C1 control of the
+// same number, or as U+F700 plus the byte when the page gives that character to
+// another byte), so bytes always round-trip; a character without a code has none,
+// and callers pass it through unchanged.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ class CodePage {
 
   // Windows-1250 (Central European), the default user code page.
   CodePage();
+  // Error 5 when two bytes have the same character.
   explicit CodePage(const Table& table);
   // Any single-byte page glibc's iconv knows ("CP852", "ISO-8859-2", ...). Error 5
   // when the name is unknown or the page is not single-byte.

@@ -12,6 +12,7 @@
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/services.h"
 #include "ra_riz/testing/sandbox.h"
+#include "tests/support/error_of.h"
 
 namespace ra_riz {
 namespace {
@@ -263,13 +264,31 @@ TEST_F(CharsetTest, AnotherUserPageIsUsedBothWays) {
 }
 
 TEST(CodePage, EveryByteRoundTrips) {
-  const CodePage pages[] = {CodePage(), CodePage::fromIconv("CP852"), CodePage::fromIconv("CP850")};
+  // ISO646-CN puts the yen sign at 0x24, where its undefined 0xA5 would read.
+  const CodePage pages[] = {CodePage(), CodePage::fromIconv("CP852"), CodePage::fromIconv("CP850"),
+                            CodePage::fromIconv("ISO646-CN")};
   for (const auto& page : pages) {
     for (int code = 0; code < 256; ++code) {
       const auto c = page.toChar(static_cast<Byte>(code));
       EXPECT_EQ(page.toCode(c), code) << "code " << code;
     }
   }
+}
+
+TEST(CodePage, UndefinedBytesGiveWayToDefinedOnes) {
+  const auto cn = CodePage::fromIconv("ISO646-CN");
+  EXPECT_EQ(cn.toChar(0x24), u'\u00A5');
+  EXPECT_EQ(cn.toCode(u'\u00A5'), 0x24);
+  EXPECT_EQ(cn.toChar(0xA5), u'\uF7A5');
+  EXPECT_EQ(cn.toChar(0xA4), u'\u00A4');  // free: still the byte's own number
+}
+
+TEST(CodePage, RefusesATableWithTwoBytesOnOneCharacter) {
+  CodePage::Table table{};
+  for (int code = 0; code < 256; ++code) table[code] = static_cast<char16_t>(code);
+  EXPECT_EQ(errorOf([&] { CodePage{table}; }), 0);
+  table[0xA5] = u'$';
+  EXPECT_EQ(errorOf([&] { CodePage{table}; }), err::kInvalidProcedureCall);
 }
 
 TEST(CodePage, KnowsItsLettersAndNothingElse) {
