@@ -1,8 +1,10 @@
 #include "ra_riz/platform/number_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "ra_riz/platform/error.h"
 
@@ -27,6 +29,27 @@ Double readRadix(const String& s, std::size_t i, int radix) {
   }
   if (value <= 0xFFFF && digits > 0) return static_cast<std::int16_t>(value);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+// For [sign] digits [. digits] [e [sign] digits]: the n with 10^(n-1) <= |value| <
+// 10^n, or 0 for zero.
+long decimalMagnitude(const std::string& ascii) {
+  const auto e = ascii.find('e');
+  const std::string_view mantissa = std::string_view(ascii).substr(0, e);
+  const auto point = std::min(mantissa.find('.'), mantissa.size());
+  const auto first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  long magnitude =
+      first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point - 1);
+  if (e != std::string::npos) {
+    long exponent = 0;
+    std::size_t i = e + 1;
+    const bool negative = i < ascii.size() && ascii[i] == '-';
+    if (i < ascii.size() && (ascii[i] == '-' || ascii[i] == '+')) ++i;
+    for (; i < ascii.size(); ++i) exponent = exponent * 10 + (ascii[i] - '0');
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude;
 }
 
 }  // namespace
@@ -76,9 +99,10 @@ Double readNumberInvariant(StringView text) {
   const char* begin = ascii.data() + (ascii[0] == '+' ? 1 : 0);
   const auto [end, ec] = std::from_chars(begin, ascii.data() + ascii.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    // Underflow reads as 0; overflow is an error.
-    const auto e = ascii.find('e');
-    if (e != std::string::npos && ascii[e + 1] == '-') return 0;
+    // Underflow reads as 0; overflow is an error. Which one it is depends on where
+    // the first significant digit stands, not on the exponent's sign alone
+    // ("0.<400 zeros>1e5" is tiny, "1<400 zeros>e-5" is huge).
+    if (decimalMagnitude(ascii) <= 0) return 0;
     throw Error(err::kOverflow);
   }
   if (!std::isfinite(value)) throw Error(err::kOverflow);

@@ -48,6 +48,9 @@ TEST(ReadNumberInvariant, ReadsTheLeadingNumber) {
       {u"1e00000000002", 100},
       {u"1e-000", 1},
       {u"1e-999", 0},
+      // Underflow and overflow go by the first significant digit, not the exponent's sign.
+      {u"0." + String(400, u'0') + u"1e5", 0},
+      {u"-0." + String(330, u'0') + u"1e+2", 0},
       {u"&HFF", 255},
       {u"&hff", 255},
       {u"& H 1 0", 16},
@@ -76,7 +79,10 @@ TEST(ReadNumberInvariant, ReadsTheLeadingNumber) {
 }
 
 TEST(ReadNumberInvariant, ANumberBeyondItsRangeIsAnOverflow) {
-  for (const String text : {u"1e999", u"-1e999", u"1e309", u"1D400", u"&H100000000"}) {
+  for (const String& text :
+       {String(u"1e999"), String(u"-1e999"), String(u"1e309"), String(u"1D400"),
+        String(u"&H100000000"), u"1" + String(400, u'0') + u"e-5",
+        u"-" + String(330, u'7') + u"D-2"}) {
     try {
       readNumberInvariant(text);
       ADD_FAILURE() << toUtf8(text) << " raised nothing";
