@@ -1,5 +1,8 @@
 #include "ra_riz/text/number_parse.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/services.h"
@@ -30,19 +33,24 @@ void replaceAll(String& text, char16_t from, char16_t to) {
   }
 }
 
-// Plain digits, perhaps after a minus sign, up to nine of them: every number
+// Plain digits, perhaps after a minus sign, that make a Long: every number
 // convention reads them alike, so the locale need not be asked. Most typed
 // fields hold exactly this.
 std::optional<Long> plainDigits(StringView text) {
-  std::size_t i = text.size() > 1 && text[0] == u'-' ? 1 : 0;
-  if (text.size() - i > 9) return std::nullopt;
-  Long value = 0;
+  const bool negative = text.size() > 1 && text[0] == u'-';
+  std::size_t i = negative ? 1 : 0;
+  if (text.size() - i > 10) return std::nullopt;
+  std::int64_t value = 0;
   for (; i < text.size(); ++i) {
     const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
     if (digit > 9) return std::nullopt;
-    value = value * 10 + static_cast<Long>(digit);
+    value = value * 10 + digit;
   }
-  return text[0] == u'-' ? -value : value;
+  if (negative) value = -value;
+  if (value < std::numeric_limits<Long>::min() || value > std::numeric_limits<Long>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<Long>(value);
 }
 
 }  // namespace

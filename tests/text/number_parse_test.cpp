@@ -136,6 +136,11 @@ TEST_F(Str2Long, FailureCodesUnderAPointLocale) {
       {u"-2147483648", 0, 0, kOk, -2147483647 - 1},
       {u"2147483648", 0, 0, 1, 0},
       {u"-2147483649", 0, 0, 1, 0},
+      {u"9999999999", 0, 0, 1, 0},
+      {u"-0", 0, 0, kOk, 0},
+      {u"0000000012", 0, 0, kOk, 12},
+      {u"000000000000000012", 0, 0, kOk, 12},
+      {u"-000000000002147483648", 0, 0, kOk, -2147483647 - 1},
       // Inclusive limits; equal limits mean no check; reversed limits reject all.
       {u"1", 1, 10, kOk, 1},
       {u"10", 1, 10, kOk, 10},
