@@ -1,116 +1,95 @@
 #include "ra_riz/platform/collection.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/member_table.h"
 
 namespace ra_riz {
-namespace {
-
-template <typename Node>
-std::size_t sizeOf(const Node* node) {
-  return node != nullptr ? node->size : 0;
-}
-
-template <typename Node>
-void update(Node* node) {
-  node->size = 1 + sizeOf(node->left) + sizeOf(node->right);
-  if (node->left != nullptr) node->left->parent = node;
-  if (node->right != nullptr) node->right->parent = node;
-}
-
-// Splits a tree into its first `count` entries and the rest.
-template <typename Node>
-void split(Node* tree, std::size_t count, Node*& first, Node*& rest) {
-  if (tree == nullptr) {
-    first = rest = nullptr;
-    return;
-  }
-  if (sizeOf(tree->left) >= count) {
-    split(tree->left, count, first, tree->left);
-    rest = tree;
-  } else {
-    split(tree->right, count - sizeOf(tree->left) - 1, tree->right, rest);
-    first = tree;
-  }
-  update(tree);
-}
-
-// Joins two trees, every entry of `first` coming before every entry of `rest`.
-template <typename Node>
-Node* merge(Node* first, Node* rest) {
-  if (first == nullptr) return rest;
-  if (rest == nullptr) return first;
-  if (first->priority > rest->priority) {
-    first->right = merge(first->right, rest);
-    update(first);
-    return first;
-  }
-  rest->left = merge(first, rest->left);
-  update(rest);
-  return rest;
-}
-
-}  // namespace
 
 Collection::~Collection() {
-  std::vector<Node*> pending;
-  if (root_ != nullptr) pending.push_back(root_);
-  while (!pending.empty()) {
-    Node* node = pending.back();
-    pending.pop_back();
-    if (node->left != nullptr) pending.push_back(node->left);
-    if (node->right != nullptr) pending.push_back(node->right);
-    delete node;
+  for (const auto& chunk : chunks_) {
+    for (Node* node : chunk->items) delete node;
   }
 }
 
-const Collection::Node* Collection::successor(const Node* node) {
-  if (node->right != nullptr) {
-    node = node->right;
-    while (node->left != nullptr) node = node->left;
-    return node;
+void Collection::addToChunk(std::size_t chunk, long delta) {
+  for (std::size_t i = chunk + 1; i < fenwick_.size(); i += i & (~i + 1)) {
+    fenwick_[i] = static_cast<std::size_t>(static_cast<long>(fenwick_[i]) + delta);
   }
-  while (node->parent != nullptr && node == node->parent->right) node = node->parent;
-  return node->parent;
+}
+
+// Chunks from `chunk` on changed places: their numbers and the sums are rebuilt,
+// which happens once per kChunkMax / 2 inserts at most.
+void Collection::renumberFrom(std::size_t chunk) {
+  for (std::size_t i = chunk; i < chunks_.size(); ++i) chunks_[i]->index = i;
+  fenwick_.assign(chunks_.size() + 1, 0);
+  for (std::size_t i = 1; i < fenwick_.size(); ++i) {
+    fenwick_[i] += chunks_[i - 1]->items.size();
+    const std::size_t parent = i + (i & (~i + 1));
+    if (parent < fenwick_.size()) fenwick_[parent] += fenwick_[i];
+  }
+}
+
+std::pair<std::size_t, std::size_t> Collection::locate(std::size_t position) const {
+  // The last chunk whose preceding positions number at most `position`.
+  std::size_t chunk = 0;
+  std::size_t step = 1;
+  while (step * 2 < fenwick_.size()) step *= 2;
+  for (; step > 0; step /= 2) {
+    if (chunk + step < fenwick_.size() && fenwick_[chunk + step] <= position) {
+      chunk += step;
+      position -= fenwick_[chunk];
+    }
+  }
+  return {chunk, position};
 }
 
 Collection::Node* Collection::nodeAt(std::size_t position) const {
-  Node* node = root_;
-  for (;;) {
-    const std::size_t left = sizeOf(node->left);
-    if (position == left) return node;
-    if (position < left) {
-      node = node->left;
-    } else {
-      position -= left + 1;
-      node = node->right;
-    }
-  }
+  const auto [chunk, offset] = locate(position);
+  return chunks_[chunk]->items[offset];
 }
 
 void Collection::insertAt(std::size_t position, Node* node) {
-  random_ ^= random_ << 13;
-  random_ ^= random_ >> 7;
-  random_ ^= random_ << 17;
-  node->priority = random_;
-  Node* first = nullptr;
-  Node* rest = nullptr;
-  split(root_, position, first, rest);
-  root_ = merge(merge(first, node), rest);
-  root_->parent = nullptr;
+  if (chunks_.empty()) {
+    chunks_.push_back(std::make_unique<Chunk>());
+    renumberFrom(0);
+  }
+  // The end of the collection belongs to the last chunk.
+  auto [chunk, offset] = position == count_
+                             ? std::pair{chunks_.size() - 1, chunks_.back()->items.size()}
+                             : locate(position);
+  Chunk& target = *chunks_[chunk];
+  target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(offset), node);
+  node->chunk = &target;
+  ++count_;
+  if (target.items.size() <= kChunkMax) {
+    addToChunk(chunk, 1);
+    return;
+  }
+  auto upper = std::make_unique<Chunk>();
+  const auto half = target.items.begin() + static_cast<std::ptrdiff_t>(kChunkMax / 2);
+  upper->items.assign(half, target.items.end());
+  target.items.erase(half, target.items.end());
+  for (Node* moved : upper->items) moved->chunk = upper.get();
+  chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk + 1), std::move(upper));
+  renumberFrom(chunk + 1);
 }
 
 void Collection::eraseAt(std::size_t position) {
-  Node* first = nullptr;
-  Node* rest = nullptr;
-  Node* middle = nullptr;
-  split(root_, position, first, rest);
-  split(rest, 1, middle, rest);
-  root_ = merge(first, rest);
-  if (root_ != nullptr) root_->parent = nullptr;
-  delete middle;
+  const auto [chunk, offset] = locate(position);
+  Chunk& target = *chunks_[chunk];
+  Node* node = target.items[offset];
+  target.items.erase(target.items.begin() + static_cast<std::ptrdiff_t>(offset));
+  --count_;
+  if (target.items.empty()) {
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk));
+    renumberFrom(chunk);
+  } else {
+    addToChunk(chunk, -1);
+  }
+  delete node;
 }
 
 std::size_t Collection::positionOf(const Variant& index) const {
@@ -118,11 +97,11 @@ std::size_t Collection::positionOf(const Variant& index) const {
     const auto found = byKey_.find(*key);
     if (found == byKey_.end()) throw Error(err::kInvalidProcedureCall, u"Collection");
     const Node* node = found->second;
-    std::size_t position = sizeOf(node->left);
-    for (; node->parent != nullptr; node = node->parent) {
-      if (node == node->parent->right) position += sizeOf(node->parent->left) + 1;
-    }
-    return position;
+    const Chunk& chunk = *node->chunk;
+    std::size_t position = 0;
+    for (std::size_t i = chunk.index; i > 0; i -= i & (~i + 1)) position += fenwick_[i];
+    const auto within = std::find(chunk.items.begin(), chunk.items.end(), node);
+    return position + static_cast<std::size_t>(within - chunk.items.begin());
   }
   const Long position = index.toLong();
   if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ra_riz/platform/dispatch.h"
 #include "ra_riz/platform/variant.h"
@@ -32,7 +34,7 @@ class Collection : public Dispatch {
   // The item at a 1-based position without copying it; error 9 outside 1..Count.
   const Variant& at(Long position) const;
   void Remove(const Variant& index);
-  Long Count() const { return static_cast<Long>(root_ ? root_->size : 0); }
+  Long Count() const { return static_cast<Long>(count_); }
 
   // Position-order enumeration.
   class const_iterator;
@@ -43,28 +45,34 @@ class Collection : public Dispatch {
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
-  // Entries live in a tree counted by subtree size (a treap ordered by position), so
-  // that insertion, removal and access by position or by key are all logarithmic:
-  // sorting builds large collections one positional insert at a time.
+  // Entries live in chunks of at most kChunkMax positions, with a Fenwick tree
+  // over the chunk sizes: finding a position is a few steps through one small
+  // array, inserting one moves at most a chunk's pointers. Sorting builds large
+  // collections one positional insert at a time and probes them by position.
+  struct Chunk;
   struct Node {
     Variant value;
     std::optional<String> key;
-    Node* left = nullptr;
-    Node* right = nullptr;
-    Node* parent = nullptr;
-    std::size_t size = 1;
-    std::uint64_t priority = 0;
+    Chunk* chunk = nullptr;
   };
-  static const Node* successor(const Node* node);
+  struct Chunk {
+    std::vector<Node*> items;
+    std::size_t index = 0;  // in chunks_
+  };
+  static constexpr std::size_t kChunkMax = 512;
 
-  std::size_t positionOf(const Variant& index) const;  // 0-based, checked
+  std::size_t positionOf(const Variant& index) const;                      // 0-based, checked
+  std::pair<std::size_t, std::size_t> locate(std::size_t position) const;  // chunk, offset
   Node* nodeAt(std::size_t position) const;
   void insertAt(std::size_t position, Node* node);
   void eraseAt(std::size_t position);
+  void addToChunk(std::size_t chunk, long delta);
+  void renumberFrom(std::size_t chunk);
 
-  Node* root_ = nullptr;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::vector<std::size_t> fenwick_;  // 1-based partial sums of the chunk sizes
+  std::size_t count_ = 0;
   std::unordered_map<String, Node*> byKey_;
-  std::uint64_t random_ = 0x9E3779B97F4A7C15u;  // priorities; any fixed seed will do
 };
 
 class Collection::const_iterator {
@@ -72,32 +80,35 @@ class Collection::const_iterator {
   using value_type = Variant;
   using difference_type = std::ptrdiff_t;
   const_iterator() = default;
-  const Variant& operator*() const { return node_->value; }
-  const Variant* operator->() const { return &node_->value; }
+  const Variant& operator*() const { return owner_->chunks_[chunk_]->items[offset_]->value; }
+  const Variant* operator->() const { return &**this; }
   const_iterator& operator++() {
-    node_ = successor(node_);
+    if (++offset_ == owner_->chunks_[chunk_]->items.size()) {
+      ++chunk_;
+      offset_ = 0;
+    }
     return *this;
   }
   const_iterator operator++(int) {
     auto copy = *this;
-    node_ = successor(node_);
+    ++*this;
     return copy;
   }
   friend bool operator==(const const_iterator& a, const const_iterator& b) {
-    return a.node_ == b.node_;
+    return a.chunk_ == b.chunk_ && a.offset_ == b.offset_;
   }
 
  private:
   friend class Collection;
-  explicit const_iterator(const Node* node) : node_(node) {}
-  const Node* node_ = nullptr;
+  const_iterator(const Collection* owner, std::size_t chunk) : owner_(owner), chunk_(chunk) {}
+  const Collection* owner_ = nullptr;
+  std::size_t chunk_ = 0;
+  std::size_t offset_ = 0;
 };
 
-inline Collection::const_iterator Collection::begin() const {
-  const Node* node = root_;
-  while (node != nullptr && node->left != nullptr) node = node->left;
-  return const_iterator(node);
+inline Collection::const_iterator Collection::begin() const { return const_iterator(this, 0); }
+inline Collection::const_iterator Collection::end() const {
+  return const_iterator(this, chunks_.size());
 }
-inline Collection::const_iterator Collection::end() const { return const_iterator(nullptr); }
 
 }  // namespace ra_riz

@@ -181,6 +181,31 @@ TEST(Collection, LargeCollectionsKeepPositionsAndKeys) {
   EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"k0"));
 }
 
+TEST(Collection, RemovingARunAcrossManyItemsKeepsOrderAndKeys) {
+  auto c = Collection::create();
+  std::vector<Long> model;
+  for (Long i = 0; i < 3000; ++i) {
+    c->Add(i, fromAscii("k" + std::to_string(i)));
+    model.push_back(i);
+  }
+  // A run long enough to empty whole stretches of the storage, then new items
+  // placed by key where it was.
+  for (int n = 0; n < 1600; ++n) c->Remove(Long{701});
+  model.erase(model.begin() + 700, model.begin() + 2300);
+  for (Long i = 3000; i < 3400; ++i) {
+    c->Add(i, fromAscii("k" + std::to_string(i)), u"k2300");
+    model.insert(model.end() - 700, i);
+  }
+  std::vector<Variant> expected(model.begin(), model.end());
+  ASSERT_EQ(contents(*c), expected);
+  for (std::size_t at = 0; at < model.size(); at += 7) {
+    const Variant key = fromAscii("k" + std::to_string(model[at]));
+    ASSERT_EQ(c->Item(key), Variant(model[at]));
+    ASSERT_EQ(c->Item(Long{static_cast<Long>(at + 1)}), Variant(model[at]));
+  }
+  EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"k1000"));
+}
+
 // The collection against a plain vector under a long random sequence of operations,
 // errors included.
 class CollectionModel {
