@@ -85,6 +85,13 @@ std::vector<std::string> splitCommandLine(const String& commandLine) {
 std::unique_ptr<ChildProcess> PosixProcessLauncher::start(const String& commandLine) {
   const auto args = splitCommandLine(commandLine);
   if (args.empty()) throw Error(err::kFileNotFound, u"fShellAndWait");
+  // exec ends every argument at a NUL: "ls\0x" would start ls.
+  for (const auto& a : args) {
+    if (a.find('\0') != std::string::npos) {
+      throw Error(err::kFileNotFound, fromUtf8(args[0]),
+                  u"A command line cannot hold a NUL character");
+    }
+  }
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

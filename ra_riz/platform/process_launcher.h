@@ -28,7 +28,7 @@ class ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;
   // Starts the command line without waiting. Error 53 when the program cannot be
-  // started (not found, not executable, empty command line).
+  // started (not found, not executable, empty command line, a NUL character).
   virtual std::unique_ptr<ChildProcess> start(const String& commandLine) = 0;
 };
 
