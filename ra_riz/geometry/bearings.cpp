@@ -12,13 +12,13 @@ const frame::ThreadState& constants() { return frame::threadState(); }
 
 // Steps shared by the survey bearing: a zero dX becomes 1e-16 so that a direction
 // along +-Y gives pi/2 or 3pi/2 without dividing by zero.
-Double surveyBearing(Double dY, Double dX) {
+Double surveyBearing(Double dY, Double dX, const frame::ThreadState& c) {
   if (dX == 0) dX = 1e-16;
   Double theta = std::atan(dY / dX);
   if (dX < 0) {
-    theta = theta + constants().pi;
+    theta = theta + c.pi;
   } else if (dX > 0 && dY < 0) {
-    theta = theta + constants().twoPi;
+    theta = theta + c.twoPi;
   }
   return theta;
 }
@@ -35,8 +35,8 @@ void BearingMembers::fGetAngle_Dist(Double dYs, Double dXs, Double dYd, Double d
   if (dY == 0 && dX == 0) return;
   if (dist != nullptr) *dist = Double{std::sqrt(dY * dY + dX * dX)};
   if (rad == nullptr && fok == nullptr) return;
-  Double theta = surveyBearing(dY, dX);
   const auto& c = constants();
+  Double theta = surveyBearing(dY, dX, c);
   if (KoordSys == KOORDSYS_MAT) {
     theta = (c.twoPi - theta) + c.halfPi;
   } else if (KoordSys == KOORDSYS_SCREEN) {
@@ -65,7 +65,7 @@ Double BearingMembers::fdGetRad(Double dYs, Double dXs, Double dYd, Double dXd) 
   const Double dY = dYd - dYs;
   const Double dX = dXd - dXs;
   if (dY == 0 && dX == 0) return 0;
-  return surveyBearing(dY, dX);
+  return surveyBearing(dY, dX, constants());
 }
 
 Double BearingMembers::fLi_angle(Double xs, Double ys, Double xd, Double yd) const {
