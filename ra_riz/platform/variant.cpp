@@ -291,6 +291,20 @@ Decimal Variant::toDecimal() const {
 }
 
 std::optional<std::strong_ordering> compare(const Variant& a0, const Variant& b0) {
+  // Sorting compares like with like nearly always: those pairs skip the general path
+  // (with the same answers).
+  if (const Double* x = a0.getIf<Double>()) {
+    if (const Double* y = b0.getIf<Double>()) {
+      if (std::isnan(*x) || std::isnan(*y)) return std::nullopt;
+      if (*x < *y) return std::strong_ordering::less;
+      if (*x > *y) return std::strong_ordering::greater;
+      return std::strong_ordering::equal;
+    }
+  } else if (const Long* x = a0.getIf<Long>()) {
+    if (const Long* y = b0.getIf<Long>()) return *x <=> *y;
+  } else if (const String* x = a0.getIf<String>()) {
+    if (const String* y = b0.getIf<String>()) return *x <=> *y;
+  }
   Variant ha;
   Variant hb;
   const Variant& a = resolveDefault(a0, ha);
