@@ -22,7 +22,9 @@ class CodePage {
   // Error 5 when two bytes have the same character.
   explicit CodePage(const Table& table);
   // Any single-byte page glibc's iconv knows ("CP852", "ISO-8859-2", ...). Error 5
-  // when the name is unknown or the page is not single-byte.
+  // when the name is unknown, the page is not single-byte, or two of its bytes read
+  // as one character (ARMSCII-8, CP1046 and a few IBM pages): every byte must come
+  // back as itself.
   static CodePage fromIconv(std::string_view name);
 
   char16_t toChar(Byte code) const { return table_[code]; }

@@ -20,8 +20,9 @@ void Collection::addToChunk(std::size_t chunk, long delta) {
   }
 }
 
-// Chunks from `chunk` on changed places: their numbers and the sums are rebuilt,
-// which happens once per kChunkMax / 2 inserts at most.
+// Chunks from `chunk` on changed places: their numbers and the sums are rebuilt.
+// That happens when a chunk splits (once per kChunkMax / 2 inserts at most) or
+// empties.
 void Collection::renumberFrom(std::size_t chunk) {
   for (std::size_t i = chunk; i < chunks_.size(); ++i) chunks_[i]->index = i;
   fenwick_.assign(chunks_.size() + 1, 0);
@@ -30,6 +31,24 @@ void Collection::renumberFrom(std::size_t chunk) {
     const std::size_t parent = i + (i & (~i + 1));
     if (parent < fenwick_.size()) fenwick_[parent] += fenwick_[i];
   }
+}
+
+Collection::const_iterator& Collection::const_iterator::operator++() {
+  const Chunk& chunk = *node_->chunk;
+  // The entry is where it was last seen unless the loop's body moved it.
+  if (offset_ >= chunk.items.size() || chunk.items[offset_] != node_) {
+    offset_ = static_cast<std::size_t>(std::find(chunk.items.begin(), chunk.items.end(), node_) -
+                                       chunk.items.begin());
+  }
+  if (++offset_ < chunk.items.size()) {
+    node_ = chunk.items[offset_];
+  } else if (chunk.index + 1 < owner_->chunks_.size()) {
+    node_ = owner_->chunks_[chunk.index + 1]->items.front();
+    offset_ = 0;
+  } else {
+    node_ = nullptr;
+  }
+  return *this;
 }
 
 std::pair<std::size_t, std::size_t> Collection::locate(std::size_t position) const {

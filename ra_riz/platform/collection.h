@@ -75,40 +75,36 @@ class Collection : public Dispatch {
   std::unordered_map<String, Node*> byKey_;
 };
 
+// Holds the entry it stands on, not a position, so that a loop survives what the
+// loop's body adds or removes elsewhere in the collection.
 class Collection::const_iterator {
  public:
   using value_type = Variant;
   using difference_type = std::ptrdiff_t;
   const_iterator() = default;
-  const Variant& operator*() const { return owner_->chunks_[chunk_]->items[offset_]->value; }
-  const Variant* operator->() const { return &**this; }
-  const_iterator& operator++() {
-    if (++offset_ == owner_->chunks_[chunk_]->items.size()) {
-      ++chunk_;
-      offset_ = 0;
-    }
-    return *this;
-  }
+  const Variant& operator*() const { return node_->value; }
+  const Variant* operator->() const { return &node_->value; }
+  const_iterator& operator++();
   const_iterator operator++(int) {
     auto copy = *this;
     ++*this;
     return copy;
   }
   friend bool operator==(const const_iterator& a, const const_iterator& b) {
-    return a.chunk_ == b.chunk_ && a.offset_ == b.offset_;
+    return a.node_ == b.node_;
   }
 
  private:
   friend class Collection;
-  const_iterator(const Collection* owner, std::size_t chunk) : owner_(owner), chunk_(chunk) {}
+  const_iterator(const Collection* owner, const Node* node) : owner_(owner), node_(node) {}
   const Collection* owner_ = nullptr;
-  std::size_t chunk_ = 0;
-  std::size_t offset_ = 0;
+  const Node* node_ = nullptr;
+  std::size_t offset_ = 0;  // where node_ was last seen in its chunk
 };
 
-inline Collection::const_iterator Collection::begin() const { return const_iterator(this, 0); }
-inline Collection::const_iterator Collection::end() const {
-  return const_iterator(this, chunks_.size());
+inline Collection::const_iterator Collection::begin() const {
+  return const_iterator(this, chunks_.empty() ? nullptr : chunks_.front()->items.front());
 }
+inline Collection::const_iterator Collection::end() const { return const_iterator(this, nullptr); }
 
 }  // namespace ra_riz

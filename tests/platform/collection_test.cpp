@@ -206,6 +206,47 @@ TEST(Collection, RemovingARunAcrossManyItemsKeepsOrderAndKeys) {
   EXPECT_RAISES(err::kInvalidProcedureCall, c->Item(u"k1000"));
 }
 
+// A loop's body (a sorter's progress handler, a host's predicate) may add or remove
+// other items: the loop goes on from the item it stands on.
+TEST(Collection, ALoopSurvivesChangesElsewhere) {
+  auto filled = [](Long count) {
+    auto c = Collection::create();
+    for (Long i = 0; i < count; ++i) c->Add(i);
+    return c;
+  };
+  {
+    auto c = filled(512);  // one full chunk: the insert splits it under the loop
+    std::vector<Variant> seen;
+    for (const Variant& v : *c) {
+      seen.push_back(v);
+      if (v == Variant(Long{400})) c->Add(Long{-1}, Missing{}, Long{1});
+    }
+    ASSERT_EQ(seen.size(), 512u);
+    EXPECT_EQ(seen.back(), Variant(Long{511}));
+  }
+  {
+    auto c = filled(10);
+    std::vector<Variant> seen;
+    for (const Variant& v : *c) {
+      seen.push_back(v);
+      if (v == Variant(Long{5})) c->Remove(Long{1});
+    }
+    EXPECT_EQ(seen, longs({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+  {
+    auto c = filled(3000);  // the items ahead removed, whole chunks with them
+    std::vector<Variant> seen;
+    for (const Variant& v : *c) {
+      seen.push_back(v);
+      if (v == Variant(Long{100})) {
+        while (c->Count() > 102) c->Remove(Long{102});
+      }
+    }
+    ASSERT_EQ(seen.size(), 102u);  // 0..100, then the last item, which stayed
+    EXPECT_EQ(seen.back(), Variant(Long{2999}));
+  }
+}
+
 // The collection against a plain vector under a long random sequence of operations,
 // errors included.
 class CollectionModel {
