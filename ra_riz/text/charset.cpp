@@ -5,6 +5,10 @@
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/services.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace ra_riz {
 namespace {
 
@@ -80,21 +84,51 @@ Array<Integer> clsHunCharConv::iCodes4CharSet(kvCHAR_SET eCHAR_SET) const {
 
 namespace text {
 
-String mapCodes(StringView text, const std::array<Byte, 256>& map) {
-  const auto page = platform::codePage();
-  auto mapped = [&page, &map](char16_t c) {
-    const auto code = page->toCode(c);
-    return code ? page->toChar(map[*code]) : c;
-  };
-  // Text is mostly characters below 256: those go through one table built for
-  // this call, the rest through the page.
-  std::array<char16_t, 256> low;
-  for (unsigned c = 0; c < low.size(); ++c) low[c] = mapped(static_cast<char16_t>(c));
-  String out(text.size(), u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    out[i] = c < low.size() ? low[c] : mapped(c);
+namespace {
+
+// A character map for one code page and one byte map: the change to add to each
+// character, found in two steps by the character's high and low byte. Blocks no
+// character of the page falls in share one block of zeros, so a character the
+// page lacks passes unchanged.
+struct CharMap {
+  std::shared_ptr<const CodePage> page;
+  std::array<Byte, 256> map{};
+  std::vector<std::array<std::uint16_t, 256>> blocks;  // blocks[0] is the zeros
+  std::array<std::uint16_t, 256> blockOf{};            // high byte -> index in blocks
+
+  CharMap(std::shared_ptr<const CodePage> p, const std::array<Byte, 256>& m)
+      : page(std::move(p)), map(m), blocks(1) {
+    for (unsigned code = 0; code < 256; ++code) {
+      const unsigned high = page->toChar(static_cast<Byte>(code)) >> 8;
+      if (blockOf[high] != 0) continue;
+      blockOf[high] = static_cast<std::uint16_t>(blocks.size());
+      auto& block = blocks.emplace_back();
+      for (unsigned low = 0; low < 256; ++low) {
+        const auto c = static_cast<char16_t>(high << 8 | low);
+        const auto found = page->toCode(c);
+        block[low] = static_cast<std::uint16_t>((found ? page->toChar(map[*found]) : c) - c);
+      }
+    }
   }
+
+  char16_t operator()(char16_t c) const {
+    return static_cast<char16_t>(c + blocks[blockOf[c >> 8]][c & 0xFF]);
+  }
+};
+
+}  // namespace
+
+String mapCodes(StringView text, const std::array<Byte, 256>& map) {
+  // Built once per thread for the page and map in use: converting many short texts
+  // costs no more per character than one long one.
+  thread_local std::unique_ptr<CharMap> cached;
+  auto page = platform::codePage();
+  if (!cached || cached->page != page || cached->map != map) {
+    cached = std::make_unique<CharMap>(std::move(page), map);
+  }
+  const CharMap& mapped = *cached;
+  String out(text.size(), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = mapped(text[i]);
   return out;
 }
 
