@@ -1,11 +1,43 @@
 #include "ra_riz/platform/file_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <string>
 
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/utf.h"
 
 namespace ra_riz {
+namespace {
+
+// The descriptor, or minus the errno. Never waits: a FIFO without a writer would
+// block the open for input, one without a reader the open for output. Input must be
+// a regular file; a folder, socket or device reads as nothing, so it counts as
+// missing.
+int openFile(const std::string& path, FileMode mode) {
+  // Close-on-exec: programs the host starts must not inherit its open files.
+  const int flags =
+      O_CLOEXEC | O_NONBLOCK | (mode == FileMode::Input ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return -errno;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (mode == FileMode::Input && !S_ISREG(info.st_mode)) {
+    error = ENOENT;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error == 0) return fd;
+  ::close(fd);
+  return -error;
+}
+
+}  // namespace
 
 InProcessFileTable::~InProcessFileTable() {
   for (auto& [nr, file] : open_) std::fclose(file);
@@ -26,10 +58,12 @@ void InProcessFileTable::open(Integer fileNr, const String& path, FileMode mode)
   if (path.empty() || path.find(u'\0') != String::npos) {
     throw Error(err::kBadFileNameOrNumber, u"FileTable");
   }
-  // Close-on-exec: programs the host starts must not inherit its open files.
-  std::FILE* file = std::fopen(toUtf8(path).c_str(), mode == FileMode::Input ? "rbe" : "wbe");
+  const int fd = openFile(toUtf8(path), mode);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, mode == FileMode::Input ? "rb" : "wb");
   if (file == nullptr) {
-    switch (errno) {
+    const int error = fd < 0 ? -fd : errno;
+    if (fd >= 0) ::close(fd);
+    switch (error) {
       case ENOENT:
         throw Error(mode == FileMode::Input ? err::kFileNotFound : err::kPathNotFound, path);
       case EACCES:

@@ -1,6 +1,10 @@
 #include "ra_riz/files/cls_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -116,7 +120,23 @@ TEST_F(ClsFile, FailedOpenShowsOneBoxAndLeavesTheObjectClosed) {
   } cases[] = {
       {"missing input file", "missing.txt", true},
       {"output in a missing folder", "nowhere/out.txt", false},
+      // Reads nothing, so it is no file to read: refused as a missing one is.
+      {"folder as input", "folder", true},
+      {"socket as input", "socket", true},
+      // Would wait for a writer, or a reader, for ever.
+      {"FIFO as input", "fifo", true},
+      {"FIFO without a reader as output", "fifo", false},
+      {"folder as output", "folder", false},
   };
+  ::mkdir(dir_.path("folder").c_str(), 0700);
+  ASSERT_EQ(::mkfifo(dir_.path("fifo").c_str(), 0600), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir_.path("socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     onFreshThread([&] {
@@ -141,6 +161,7 @@ TEST_F(ClsFile, FailedOpenShowsOneBoxAndLeavesTheObjectClosed) {
       EXPECT_EQ(boxes().size(), 1u);
     });
   }
+  ::close(listener);
 }
 
 TEST_F(ClsFile, OpenErrorFollowsTheLanguage) {
