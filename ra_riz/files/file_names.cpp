@@ -39,14 +39,21 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 bool copyFile(const std::string& source, const std::string& dest) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO without a writer would hold the open for ever. It is
+  // refused below with everything else that is not a regular file.
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
   struct stat info {};
-  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(in);
     return false;
   }
-  std::string temp = dest + ".XXXXXX";
+  // The copy takes shape under a short name beside the destination, so that any
+  // name the file system accepts as the destination also leaves room for it.
+  const auto slash = dest.rfind('/');
+  std::string temp =
+      (slash == std::string::npos ? std::string() : dest.substr(0, slash + 1)) + ".ra_riz-XXXXXX";
   const int out = ::mkostemp(temp.data(), O_CLOEXEC);
   if (out < 0) {
     ::close(in);
@@ -65,6 +72,9 @@ bool copyFile(const std::string& source, const std::string& dest) {
     }
   }
   ok = ok && ::fchmod(out, info.st_mode & 07777) == 0;
+  // On the disk before it takes the destination's name: a crash leaves the old
+  // file or the new one, never a short one.
+  ok = ok && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
   ::close(in);
   if (ok) ok = ::rename(temp.c_str(), dest.c_str()) == 0;

@@ -118,6 +118,22 @@ TEST_F(CopyFile, ReplacesAnExistingFileAndLeavesNothingBeside) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(CopyFile, AnyNameTheFileSystemTakesCanBeTheDestination) {
+  dir_.write("src.txt", "long");
+  const auto mix = clsMix::create();
+  // 255 bytes is the usual name limit; the copy's temporary name must not add to it.
+  for (const std::size_t length : {249u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    dir_.write(name, "old");
+    ASSERT_TRUE(dir_.exists(name));
+    EXPECT_TRUE(mix->fbCopyFile(dir_.str("src.txt"), dir_.str(name), true));
+    EXPECT_EQ(dir_.read(name), "long");
+  }
+  EXPECT_EQ(dir_.entries().size(), 4u);
+  EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(CopyFile, KeepsTheSourcePermissions) {
   dir_.write("tool.sh", "#!/bin/sh\n");
   ::chmod(dir_.path("tool.sh").c_str(), 0750);
@@ -131,6 +147,7 @@ TEST_F(CopyFile, KeepsTheSourcePermissions) {
 TEST_F(CopyFile, FailureWarnsOnlyWhenAsked) {
   dir_.write("src.txt", "data");
   ::mkdir(dir_.path("folder").c_str(), 0700);
+  ASSERT_EQ(::mkfifo(dir_.path("fifo").c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string source;
@@ -139,6 +156,7 @@ TEST_F(CopyFile, FailureWarnsOnlyWhenAsked) {
   const Case failures[] = {
       {"missing source", "missing.txt", "dest.txt"},
       {"folder as source", "folder", "dest.txt"},
+      {"FIFO without a writer as source", "fifo", "dest.txt"},
       {"destination in a missing folder", "src.txt", "nowhere/dest.txt"},
       {"destination is a folder", "src.txt", "folder"},
   };
@@ -163,7 +181,7 @@ TEST_F(CopyFile, FailureWarnsOnlyWhenAsked) {
     });
   }
   EXPECT_FALSE(dir_.exists("dest.txt"));
-  EXPECT_EQ(dir_.entries(), (std::set<std::string>{"src.txt", "folder"}));
+  EXPECT_EQ(dir_.entries(), (std::set<std::string>{"src.txt", "folder", "fifo"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path("folder")));
 }
 
