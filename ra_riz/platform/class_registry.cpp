@@ -41,7 +41,11 @@ Object createObject(StringView progId) {
     if (found == r.factories.end()) throw Error(err::kCantCreateObject, String(progId));
     factory = found->second;
   }
-  return factory();  // unlocked: a class may create others while it starts
+  // Unlocked: a class may create others while it starts.
+  Object object = factory();
+  // A factory that yields nothing has failed to create, whatever it said.
+  if (!object) throw Error(err::kCantCreateObject, String(progId));
+  return object;
 }
 
 }  // namespace ra_riz::platform

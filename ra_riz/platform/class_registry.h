@@ -12,8 +12,9 @@ using ClassFactory = std::function<Object()>;
 
 // Adds or replaces a class. Safe from any thread.
 void registerClass(StringView progId, ClassFactory factory);
-// A new object of the named class; error 429 when the name is unknown. Errors of
-// the class's own creation pass to the caller.
+// A new object of the named class, never none: error 429 (source: the name) when
+// the name is unknown or its factory yields no object. Errors of the class's own
+// creation pass to the caller.
 Object createObject(StringView progId);
 bool isRegistered(StringView progId);
 

@@ -1,6 +1,7 @@
 #include "ra_riz/files/processes.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +100,7 @@ TEST(SafeCreateObject, WrapsTheDescriptionAndKeepsTheRest) {
   platform::registerClass(u"FilesTest.Failing", []() -> Object {
     throw Error(1234, u"HostSource", u"host could not start", u"host.chm", 77);
   });
+  platform::registerClass(u"FilesTest.Nothing", []() -> Object { return nullptr; });
   const auto mix = clsMix::create();
   const struct {
     String name;
@@ -110,6 +112,7 @@ TEST(SafeCreateObject, WrapsTheDescriptionAndKeepsTheRest) {
   } cases[] = {
       {u"FilesTest.Failing", 1234, u"HostSource", u"host could not start", u"host.chm", 77},
       {u"No.SuchClass", 429, {}, {}, {}, 0},
+      {u"FilesTest.Nothing", 429, {}, {}, {}, 0},
       {u"", 429, {}, {}, {}, 0},
   };
   for (const auto& c : cases) {
@@ -301,6 +304,26 @@ TEST_F(ShellAndWait, NoZombieAfterABatchOfLaunches) {
   }));
   EXPECT_TRUE(eventually([] { return zombieChildren() == 0; }))
       << zombieChildren() << " zombies left";
+}
+
+// A host that ignores SIGCHLD has its children reaped by the kernel the moment they
+// end: the wait must still last until the end, not stop at once.
+TEST_F(ShellAndWait, WaitingHoldsWhenTheHostIgnoresSigchld) {
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+  const auto out = dir_.path("late.txt");
+  Boolean wait = true;
+  mix_->fShellAndWait(u"sh -c \"sleep 0.3; printf late > '" + fromUtf8(out.string()) + u"'\"",
+                      wait);
+  EXPECT_EQ(dir_.read("late.txt"), "late");
+  for (int i = 0; i < 50; ++i) {
+    Boolean noWait = false;
+    mix_->fShellAndWait(u"/bin/true", noWait);
+  }
+  EXPECT_TRUE(eventually([] { return ourChildren().all == 0; }));
+  ::sigaction(SIGCHLD, &previous, nullptr);
 }
 
 TEST_F(ShellAndWait, ManyLaunchesLeaveNoChildAndNoDescriptor) {
