@@ -147,8 +147,9 @@ void FormPositionMembers::fLoadFormPos(const Object& objDlg, Boolean /*bLoadMain
   try {
     const Variant category = strategy->ExtractCategory(objDlg);
     if (frame::threadState().appTitle.empty()) return;
-    if (!objDlg) throw Error(err::kObjectNotSet);
+    // Nothing stored leaves the form alone, so a missing one is no fault yet.
     if (!strategy->CheckInteger(category, u"WinState")) return;
+    if (!objDlg) throw Error(err::kObjectNotSet);
     if (!applyState(objDlg, strategy->IntegerValue(category, u"WinState"))) return;
     placeAndFit(objDlg, [&](StringView key) -> Double {
       return strategy->LongValue(category, String(key));

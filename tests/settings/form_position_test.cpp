@@ -64,7 +64,7 @@ class RecordingStrategy : public IMixStrategy {
     return checkInteger;
   }
   Variant ExtractCategory(ra_riz::Object form) override {
-    log.push_back(u"ExtractCategory(" + form->get(u"Name").toText() + u")");
+    log.push_back(u"ExtractCategory(" + (form ? form->get(u"Name").toText() : String()) + u")");
     raiseIfChosen(u"ExtractCategory");
     return category;
   }
@@ -427,6 +427,20 @@ TEST_F(FormPositionTest, TheTrapCoversTheCategoryAndTheForm) {
   mix->fLoadFormPos(form);
   EXPECT_EQ(show(form->writes()), show({u"WindowState=0", u"Left=700"}));
   EXPECT_EQ(strategy->log.back(), u"OnLoadFormPosError(383,Form,read-only,,0)");
+}
+
+TEST_F(FormPositionTest, StrategyRestoreWithoutAFormFailsOnlyWhenAStateIsStored) {
+  useStrategy();
+  strategy->checkInteger = false;
+  mix->fLoadFormPos(Object());
+  EXPECT_EQ(show(strategy->log), show({u"ExtractCategory()", u"CheckInteger(cat,WinState)"}));
+
+  strategy->log.clear();
+  strategy->checkInteger = true;
+  mix->fLoadFormPos(Object());
+  EXPECT_EQ(show(strategy->log),
+            show({u"ExtractCategory()", u"CheckInteger(cat,WinState)",
+                  u"OnLoadFormPosError(91,,Object variable or With block variable not set,,0)"}));
 }
 
 TEST_F(FormPositionTest, AnErrorInTheHandlerReachesTheCaller) {
