@@ -2,10 +2,7 @@
 
 #include <sys/random.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "ra_riz/frame/library_classes.h"
 #include "ra_riz/platform/error.h"
@@ -53,16 +50,12 @@ void ProcessMembers::fShellAndWait(String sJobToDo, Boolean& bWait) const {
   auto child = platform::processLauncher()->start(sJobToDo);
   if (!bWait) return;
   const auto ui = platform::userInterface();
-  // Most programs end quickly: the naps start at a millisecond and double up to
-  // the 100 ms pass, so the call returns soon after the end without spinning.
-  constexpr std::chrono::milliseconds kPass(100);
-  std::chrono::milliseconds nap(1);
-  for (;;) {
+  // The host's events run between passes of at most 100 ms; the wait itself ends
+  // as soon as the program does.
+  constexpr int kPassMs = 100;
+  do {
     ui->doEvents();
-    if (!child->running()) return;
-    std::this_thread::sleep_for(nap);
-    nap = std::min(nap * 2, kPass);
-  }
+  } while (!child->waitFor(kPassMs));
 }
 
 }  // namespace files

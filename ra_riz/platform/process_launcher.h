@@ -12,7 +12,8 @@
 namespace ra_riz {
 
 // A started program. Dropping the last handle of one that is still running hands it
-// to a reaper that waits for it, so no child is ever left a zombie.
+// to the one reaper thread, which waits for all such children on their process
+// descriptors, so no child is ever left a zombie.
 class ChildProcess {
  public:
   virtual ~ChildProcess() = default;
@@ -20,8 +21,12 @@ class ChildProcess {
   // Whether the program still runs, from its process state (an exit code of 259
   // means nothing special).
   virtual bool running() = 0;
-  // The exit code once it has ended.
+  // The exit code once it has ended (0 when the kernel or the host reaped it first,
+  // as under SIGCHLD ignored).
   virtual int exitCode() const = 0;
+  // Waits at most this long for the end; true once the program has ended. The
+  // default asks running() with short naps in between.
+  virtual bool waitFor(int milliseconds);
 };
 
 class ProcessLauncher {
