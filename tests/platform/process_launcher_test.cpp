@@ -2,6 +2,13 @@
 #include "ra_riz/platform/process_launcher.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/utf.h"
@@ -53,6 +60,41 @@ TEST(PosixProcessLauncher, AWaitThatTimesOutLeavesTheProgramRunning) {
   EXPECT_FALSE(child->waitFor(20));
   EXPECT_TRUE(child->running());
   // Dropped while running: the reaper takes it over.
+}
+
+// What the host blocks or ignores for itself must not reach the programs it starts.
+TEST(PosixProcessLauncher, ProgramsStartWithNoBlockedOrIgnoredSignals) {
+  sigset_t blocked;
+  sigset_t previousMask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask), 0);
+  struct sigaction ignore {};
+  struct sigaction previousPipe {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previousPipe), 0);
+
+  char folder[] = "/tmp/ra_riz_signals_XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string out = std::string(folder) + "/status";
+  PosixProcessLauncher launcher;
+  const auto child =
+      launcher.start(fromUtf8("sh -c \"grep -E '^Sig(Blk|Ign)' /proc/self/status > " + out + "\""));
+  while (!child->waitFor(100)) {
+  }
+  ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  ::sigaction(SIGPIPE, &previousPipe, nullptr);
+
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(folder);
+  // The shell may ignore or block a few signals of its own, but never these two.
+  const auto mask = [&](const char* field) {
+    const auto at = text.find(field);
+    return at == std::string::npos ? ~0ull : std::stoull(text.substr(at + 7), nullptr, 16);
+  };
+  EXPECT_EQ(mask("SigBlk:") & (1ull << (SIGTERM - 1)), 0u) << text;
+  EXPECT_EQ(mask("SigIgn:") & (1ull << (SIGPIPE - 1)), 0u) << text;
 }
 
 }  // namespace
