@@ -26,9 +26,17 @@ Boolean clsFile::OpenIt(const String& sInpFileName, Boolean bInput) {
   if (open_) return true;
   const auto table = platform::fileTable();
   try {
-    FileNr_ = table->freeFile();
     fileName_ = sInpFileName;
-    table->open(FileNr_, fileName_, bInput ? FileMode::Input : FileMode::Output);
+    for (;;) {
+      FileNr_ = table->freeFile();
+      try {
+        table->open(FileNr_, fileName_, bInput ? FileMode::Input : FileMode::Output);
+        break;
+      } catch (const Error& e) {
+        // Another thread took the number between the two steps: take the next.
+        if (e.number() != err::kFileAlreadyOpen) throw;
+      }
+    }
     open_ = true;
     return true;
   } catch (const Error&) {
@@ -44,8 +52,10 @@ void clsFile::CloseIt() {
   open_ = false;
   try {
     platform::fileTable()->close(FileNr_);
-  } catch (const Error&) {
-    // Closed behind this object's back: there is nothing left to close.
+  } catch (const Error& e) {
+    // Closed behind this object's back there is nothing left to close; data that
+    // did not reach the file is the caller's to hear of.
+    if (e.number() != err::kBadFileNameOrNumber) throw;
   }
 }
 

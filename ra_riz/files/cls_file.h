@@ -25,9 +25,11 @@ class clsFile : public Dispatch {
 
   // Opens the file under a new number, for reading when bInput, else for writing
   // (created or emptied). Already open: true at once, nothing changes. A failure
-  // shows the "file open error" box with the path (style 48) and gives false.
+  // shows the "file open error" box with the path (style 48) and gives false; so
+  // does input from anything but a regular file. Opening never waits on a FIFO.
   Boolean OpenIt(const String& sInpFileName, Boolean bInput = false);
   // Closes the open file; does nothing when none is open. Destruction does not close.
+  // Data that could not be written out raises 61 (disk full) or 57, after closing.
   void CloseIt();
 
   String typeName() const override { return u"clsFile"; }

@@ -83,8 +83,13 @@ void InProcessFileTable::close(Integer fileNr) {
   std::lock_guard lock(mutex_);
   const auto found = open_.find(fileNr);
   if (found == open_.end()) throw Error(err::kBadFileNameOrNumber, u"FileTable");
-  std::fclose(found->second);
+  std::FILE* file = found->second;
   open_.erase(found);
+  // The last buffered data reaches the file here: losing it must not pass unseen.
+  if (std::fclose(file) != 0) {
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    throw Error(full ? err::kDiskFull : err::kDeviceIoError, u"FileTable");
+  }
 }
 
 std::FILE* InProcessFileTable::stream(Integer fileNr) {

@@ -21,7 +21,9 @@ class FileTable {
   // number outside the range, 55 when the number is in use, 53 missing file,
   // 70 permission denied, 75 other path errors.
   virtual void open(Integer fileNr, const String& path, FileMode mode) = 0;
-  // Error 52 when nothing is open under the number.
+  // Error 52 when nothing is open under the number. The number is free afterwards
+  // even when writing out the last data failed: error 61 for a full disk, 57 for
+  // any other failure.
   virtual void close(Integer fileNr) = 0;
   // The open stream under the number; error 52 when nothing is open there.
   virtual std::FILE* stream(Integer fileNr) = 0;

@@ -6,8 +6,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/services.h"
@@ -162,6 +165,43 @@ TEST_F(ClsFile, FailedOpenShowsOneBoxAndLeavesTheObjectClosed) {
     });
   }
   ::close(listener);
+}
+
+TEST_F(ClsFile, DataLostOnCloseIsReported) {
+  const auto file = clsFile::create();
+  ASSERT_TRUE(file->OpenIt(u"/dev/full"));
+  put(file->FileNr(), "this never fits");
+  const Integer nr = file->FileNr();
+  try {
+    file->CloseIt();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), err::kDiskFull);
+  }
+  // Closed all the same: the number is free and a second close does nothing.
+  EXPECT_THROW(platform::fileTable()->stream(nr), Error);
+  file->CloseIt();
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ClsFile, ThreadsOpeningAtOnceNeverShareANumber) {
+  constexpr int kThreads = 4;
+  constexpr int kOpens = 2000;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      const String path = dir_.str("t" + std::to_string(t));
+      for (int i = 0; i < kOpens; ++i) {
+        const auto file = clsFile::create();
+        if (!file->OpenIt(path)) ++failures;
+        file->CloseIt();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(ClsFile, OpenErrorFollowsTheLanguage) {
