@@ -144,6 +144,30 @@ TEST_F(CopyFile, KeepsTheSourcePermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0750u);
 }
 
+TEST_F(CopyFile, NeverWidensWhoMayUseTheFile) {
+  const auto modeOf = [&](const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::stat(dir_.path(name).c_str(), &info), 0);
+    return info.st_mode & 07777;
+  };
+  dir_.write("setuid", "x");
+  ::chmod(dir_.path("setuid").c_str(), 06755);
+  dir_.write("open", "shared");
+  ::chmod(dir_.path("open").c_str(), 0666);
+  dir_.write("private", "secret");
+  ::chmod(dir_.path("private").c_str(), 0600);
+  const mode_t previous = ::umask(027);
+  const auto mix = clsMix::create();
+  EXPECT_TRUE(mix->fbCopyFile(dir_.str("setuid"), dir_.str("new-from-setuid"), false));
+  EXPECT_TRUE(mix->fbCopyFile(dir_.str("open"), dir_.str("new-from-open"), false));
+  EXPECT_TRUE(mix->fbCopyFile(dir_.str("open"), dir_.str("private"), false));
+  ::umask(previous);
+  EXPECT_EQ(modeOf("new-from-setuid"), 0750u);
+  EXPECT_EQ(modeOf("new-from-open"), 0640u);
+  EXPECT_EQ(modeOf("private"), 0600u);
+  EXPECT_EQ(dir_.read("private"), "shared");
+}
+
 TEST_F(CopyFile, FailureWarnsOnlyWhenAsked) {
   dir_.write("src.txt", "data");
   ::mkdir(dir_.path("folder").c_str(), 0700);
