@@ -169,6 +169,64 @@ else
 fi
 check "call wrong count" 1 "" -- call clsMix.fvRadFok
 
+# Output that cannot be written is a failure with a message, for every command.
+for args in "angle 1" "guid" "path name /a/b.txt" "dos2win" "charset --from 852 --to 1250" "sort"; do
+  # shellcheck disable=SC2086
+  err=$("$riz" $args 2>&1 >/dev/full <<<"abc")
+  rc=$?
+  if [ "$rc" = 1 ] && [[ "$err" == *"cannot write"* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL write to a full disk (%s): exit %s, stderr [%s]\n' "$args" "$rc" "$err"
+  fi
+done
+
+# nan and inf measure nothing.
+check "polar nan" 1 "" -- polar 0 0 nan 1
+check "bearing inf" 1 "" -- bearing 0 0 inf 1
+batch=$(printf '10 20 0 5\n0 0 nan 1\n' | "$riz" polar - 2>/dev/null)
+rc=$?
+if [ "$rc" = 1 ] && [ "$batch" = "10 25" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL polar batch with nan: exit %s, output [%s]\n' "$rc" "$batch"
+fi
+
+# Memory limits: AddressSanitizer reserves far more address space than any limit here.
+if [ "${RIZ_SANITIZED:-0}" != 1 ]; then
+  # A line that cannot be read (too long for the memory allowed) is reported, not
+  # dropped: the batch fails.
+  err=$( (ulimit -v 400000; { echo "0 0 3 4"; head -c 300000000 /dev/zero | tr '\0' 1; echo; echo "0 0 1 1"; } |
+    "$riz" polar - 2>&1 >/dev/null) )
+  rc=$?
+  if [ "$rc" = 1 ] && [[ "$err" == *"line 2"* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL unreadable long line: exit %s, stderr [%s]\n' "$rc" "${err:0:200}"
+  fi
+
+  # Conversion goes through in pieces: a large input needs no more memory than a small one.
+  converted=$( (ulimit -v 200000; head -c 100000000 /dev/zero | "$riz" dos2win | wc -c) )
+  if [ "$converted" = 100000000 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL dos2win in pieces: %s bytes out\n' "$converted"
+  fi
+fi
+
+err=$("$riz" charset --from 852 --to 1250 /nonexistent/input 2>&1 >/dev/null)
+rc=$?
+if [ "$rc" = 1 ] && [[ "$err" == *"cannot read /nonexistent/input"* ]]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL charset missing input: exit %s, stderr [%s]\n' "$rc" "$err"
+fi
+
 # The version and the tour for newcomers.
 check "version" 0 "1.7.0.3" -- --version
 tour=$("$riz" tour 2>/dev/null </dev/null)

@@ -86,12 +86,15 @@ int run(const AngleOptions& o) {
   };
   if (o.value != "-") return one(o.value) ? 0 : 1;
   bool allOk = true;
+  std::size_t lineNumber = 0;
   for (std::string line; std::getline(std::cin, line);) {
+    ++lineNumber;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     line.erase(0, line.find_first_not_of(" \t"));
     line.erase(line.find_last_not_of(" \t\r") + 1);
     allOk = one(line) && allOk;
   }
+  if (inputFailed(std::cin, "angle", lineNumber)) return 1;
   return allOk ? 0 : 1;
 }
 

@@ -2,8 +2,15 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <istream>
+#include <string>
 
 namespace riz {
+
+// After a loop over the lines of `in`: true when it ended because a line could not
+// be read (an I/O error, no memory for a very long line) rather than at the end;
+// says so on stderr for `command`, naming the line.
+bool inputFailed(const std::istream& in, const std::string& command, std::size_t linesRead);
 
 // riz parse long|code|byte|longlong TEXT [--min N --max N] [--lang L] [--show]
 void addParseCommand(CLI::App& app, int& exitCode);

@@ -1,8 +1,10 @@
 // riz charset, dos2win, path, guid, run: character sets, paths, identifiers and
 // programs from a shell.
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,43 +29,65 @@ struct ConvertOptions {
   bool utf8 = false;
 };
 
-std::string readAll(const std::string& path) {
-  if (path.empty() || path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw CLI::ValidationError("IN", "cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  if (path.empty() || path == "-") {
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout.flush();
-    return;
-  }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file.flush()) throw CLI::ValidationError("-o", "cannot write " + path);
-}
-
 // Bytes become characters of the user's code page and go back the same way, so
-// every byte survives; --utf8 writes the characters themselves.
+// every byte survives; --utf8 writes the characters themselves. One byte is one
+// character and each maps alone, so the text goes through in pieces of a fixed
+// size: memory stays the same whatever the input.
 int convert(const ConvertOptions& o, const std::function<String(const String&)>& map) {
-  const auto page = platform::codePage();
-  const std::string bytes = readAll(o.in);
-  String text;
-  text.reserve(bytes.size());
-  for (unsigned char b : bytes) text.push_back(page->toChar(b));
-  const String converted = map(text);
-  std::string out;
-  if (o.utf8) {
-    out = toUtf8(converted);
-  } else {
-    out.reserve(converted.size());
-    for (char16_t c : converted) out.push_back(static_cast<char>(page->toCode(c).value_or('?')));
+  const bool fromStdin = o.in.empty() || o.in == "-";
+  const bool toStdout = o.out.empty() || o.out == "-";
+  std::FILE* in = fromStdin ? stdin : std::fopen(o.in.c_str(), "rbe");
+  if (in == nullptr) {
+    std::cerr << "riz: cannot read " << o.in << ": " << std::strerror(errno) << '\n';
+    return 1;
   }
-  writeAll(o.out, out);
+  std::FILE* out = toStdout ? stdout : std::fopen(o.out.c_str(), "wbe");
+  if (out == nullptr) {
+    std::cerr << "riz: cannot write " << o.out << ": " << std::strerror(errno) << '\n';
+    if (!fromStdin) std::fclose(in);
+    return 1;
+  }
+  const auto page = platform::codePage();
+  std::vector<unsigned char> bytes(1 << 16);
+  String text;
+  std::string converted;
+  bool readFailed = false;
+  bool writeFailed = false;
+  for (;;) {
+    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), in);
+    if (n == 0) {
+      readFailed = std::ferror(in) != 0;
+      break;
+    }
+    text.clear();
+    for (std::size_t i = 0; i < n; ++i) text.push_back(page->toChar(bytes[i]));
+    const String mapped = map(text);
+    if (o.utf8) {
+      converted = toUtf8(mapped);
+    } else {
+      converted.clear();
+      for (char16_t c : mapped) {
+        converted.push_back(static_cast<char>(page->toCode(c).value_or('?')));
+      }
+    }
+    if (std::fwrite(converted.data(), 1, converted.size(), out) != converted.size()) {
+      writeFailed = true;
+      break;
+    }
+  }
+  if (!fromStdin) std::fclose(in);
+  writeFailed = std::fflush(out) != 0 || writeFailed;
+  if (!toStdout) writeFailed = std::fclose(out) != 0 || writeFailed;
+  const std::string source = fromStdin ? "standard input" : o.in;
+  const std::string target = toStdout ? "standard output" : o.out;
+  if (readFailed) {
+    std::cerr << "riz: cannot read " << source << '\n';
+    return 1;
+  }
+  if (writeFailed) {
+    std::cerr << "riz: cannot write " << target << '\n';
+    return 1;
+  }
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // Numbers print as the shortest text that reads back as the same Double, unless
 // --digits asks for fewer significant digits.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -58,6 +59,8 @@ std::optional<Double> parseNumber(const std::string& text) {
   if (!text.empty() && text[0] == '+') ++first;
   const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  // nan and inf read as numbers but measure nothing: every result would be nan.
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -74,7 +77,7 @@ bool runOne(const std::string& name, const clsMix& mix, const Compute& compute,
   for (const auto& w : words) {
     const auto v = parseNumber(w);
     if (!v) {
-      std::cerr << "riz " << name << ": " << where << "not a number: " << w << '\n';
+      std::cerr << "riz " << name << ": " << where << "not a finite number: " << w << '\n';
       return false;
     }
     values.push_back(*v);
@@ -111,6 +114,7 @@ int run(const std::string& name, const GeometryOptions& o, std::size_t arity,
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
     allOk = runOne(name, *mix, compute, o, words, arity, where) && allOk;
   }
+  if (inputFailed(std::cin, name, lineNumber)) return 1;
   return allOk ? 0 : 1;
 }
 

@@ -1,10 +1,21 @@
 // riz: the library's functions for shells and scripts.
 // Exit status: 0 success, 1 the value or operation failed, 2 wrong usage.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "tools/riz/commands.h"
+
+bool riz::inputFailed(const std::istream& in, const std::string& command, std::size_t linesRead) {
+  if (!in.bad()) return false;
+  std::cerr << "riz " << command << ": cannot read line " << linesRead + 1
+            << " of the input; stopped there\n";
+  return true;
+}
 
 int main(int argc, char** argv) {
   CLI::App app{"riz - survey-coordinate helpers from the command line"};
@@ -27,10 +38,20 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int shown = app.exit(e);
-    return shown == 0 ? 0 : 2;  // --help is not an error
+    exitCode = shown == 0 ? 0 : 2;  // --help is not an error
+  } catch (const std::bad_alloc&) {
+    std::cerr << "riz: out of memory\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "riz: " << e.what() << '\n';
     return 2;
+  }
+  // Output that never arrived is a failure, not a success (a full disk, a closed
+  // pipe's reader gone with SIGPIPE ignored).
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "riz: cannot write the output: " << std::strerror(errno) << '\n';
+    return 1;
   }
   return exitCode;
 }

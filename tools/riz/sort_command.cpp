@@ -56,7 +56,9 @@ int run(bool numeric, const std::string& in) {
   const auto locale = platform::userLocale();
   const FixedLocale dot(u'.', 0);
   auto data = Collection::create();
+  std::size_t lineNumber = 0;
   for (std::string line; std::getline(input, line);) {
+    ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const String wide = fromUtf8(line);
     Variant value = wide;
@@ -67,6 +69,7 @@ int run(bool numeric, const std::string& in) {
     }
     data->Add(std::make_shared<Line>(line, std::move(value)));
   }
+  if (inputFailed(input, "sort", lineNumber)) return 1;
   const auto sorter = VariantSorter::create();
   sorter->Data(data);
   constexpr Long kLarge = 20000;
