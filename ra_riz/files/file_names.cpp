@@ -26,7 +26,11 @@ std::size_t findLast(const String& text, bool (*match)(char16_t)) {
   return String::npos;
 }
 
-bool validPath(const String& path) { return !path.empty() && path.find(u'\0') == String::npos; }
+// A NUL would cut the name short and a lone surrogate has no UTF-8 form: either
+// would reach a file the caller did not name.
+bool validPath(const String& path) {
+  return !path.empty() && path.find(u'\0') == String::npos && !hasLoneSurrogate(path);
+}
 
 // Writes all of data, retrying short writes.
 bool writeAll(int fd, const char* data, std::size_t size) {

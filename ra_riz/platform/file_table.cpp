@@ -55,7 +55,9 @@ void InProcessFileTable::open(Integer fileNr, const String& path, FileMode mode)
   std::lock_guard lock(mutex_);
   if (fileNr < 1 || fileNr > kLast) throw Error(err::kBadFileNameOrNumber, u"FileTable");
   if (open_.contains(fileNr)) throw Error(err::kFileAlreadyOpen, u"FileTable");
-  if (path.empty() || path.find(u'\0') != String::npos) {
+  // Cut short at a NUL, or with a lone surrogate that UTF-8 cannot carry, the name
+  // would reach another file.
+  if (path.empty() || path.find(u'\0') != String::npos || hasLoneSurrogate(path)) {
     throw Error(err::kBadFileNameOrNumber, u"FileTable");
   }
   const int fd = openFile(toUtf8(path), mode);

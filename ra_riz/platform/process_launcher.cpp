@@ -216,6 +216,11 @@ std::vector<std::string> splitCommandLine(const String& commandLine) {
 }
 
 std::unique_ptr<ChildProcess> PosixProcessLauncher::start(const String& commandLine) {
+  // UTF-8 has no form for a lone surrogate: the program would get other text.
+  if (hasLoneSurrogate(commandLine)) {
+    throw Error(err::kFileNotFound, u"fShellAndWait",
+                u"A command line cannot hold a lone surrogate code unit");
+  }
   const auto args = splitCommandLine(commandLine);
   if (args.empty()) throw Error(err::kFileNotFound, u"fShellAndWait");
   // exec ends every argument at a NUL: "ls\0x" would start ls.

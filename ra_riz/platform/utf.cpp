@@ -89,6 +89,19 @@ std::string toUtf8(StringView text) {
   return out;
 }
 
+bool hasLoneSurrogate(StringView text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u < 0xD800 || u > 0xDFFF) continue;
+    if (u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 String fromAscii(std::string_view text) { return String(text.begin(), text.end()); }
 
 }  // namespace ra_riz

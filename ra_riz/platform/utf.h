@@ -13,6 +13,10 @@ namespace ra_riz {
 String fromUtf8(std::string_view text);
 std::string toUtf8(StringView text);
 
+// Whether the text holds a surrogate without its partner: such text has no UTF-8
+// form, so a file name or program argument made of it would name something else.
+bool hasLoneSurrogate(StringView text);
+
 // Latin-1 widening for ASCII literals in code that builds messages.
 String fromAscii(std::string_view text);
 

@@ -204,6 +204,15 @@ TEST_F(ClsFile, ThreadsOpeningAtOnceNeverShareANumber) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(ClsFile, ANameWithALoneSurrogateOpensNothing) {
+  // UTF-8 would write U+FFFD in its place: a file the caller never named.
+  const String name = dir_.str("") + u"\xDC00";
+  const auto file = clsFile::create();
+  EXPECT_FALSE(file->OpenIt(name));
+  EXPECT_EQ(boxes().size(), 1u);
+  EXPECT_TRUE(dir_.entries().empty());
+}
+
 TEST_F(ClsFile, OpenErrorFollowsTheLanguage) {
   onFreshThread([&] {
     const auto file = clsFile::create();

@@ -82,6 +82,10 @@ TEST(FileNames, FileExists) {
   EXPECT_FALSE(mix->fbFileExists(dir.str("here.txt/below")));
   // A name cut short by a NUL is a bad name, not the file before it.
   EXPECT_FALSE(mix->fbFileExists(dir.str("here.txt") + String(1, u'\0') + u"x"));
+  // Nor is a lone surrogate the U+FFFD that UTF-8 would put in its place.
+  dir.write("\xEF\xBF\xBD", "");
+  EXPECT_TRUE(mix->fbFileExists(dir.str("\xEF\xBF\xBD")));
+  EXPECT_FALSE(mix->fbFileExists(dir.str("") + u"\xD800"));
 }
 
 class CopyFile : public ::testing::Test {

@@ -17,7 +17,7 @@
 namespace ra_riz {
 namespace {
 
-TEST(PosixProcessLauncher, ANulCharacterAnywhereRaisesError53) {
+TEST(PosixProcessLauncher, ANulOrALoneSurrogateAnywhereRaisesError53) {
   using namespace std::string_literals;
   // Cut at the NUL, each of these would start a program it does not name.
   const String lines[] = {
@@ -25,6 +25,10 @@ TEST(PosixProcessLauncher, ANulCharacterAnywhereRaisesError53) {
       u"true x\0y"s,
       u"\"true\0\" x"s,
       u"true '\0'"s,
+      // Without a UTF-8 form the argument would reach the program as U+FFFD.
+      u"true \xD800"s,
+      u"true a\xDC00"
+      u"b"s,
   };
   PosixProcessLauncher launcher;
   for (const auto& line : lines) {
