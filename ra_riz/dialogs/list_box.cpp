@@ -6,6 +6,8 @@
 namespace ra_riz::dialogs {
 namespace {
 
+// The caller's reference is copied first by each member: a host's list box may
+// drop the variable it passed while the member is still using the box.
 IListBox& listBox(const Object& object) {
   if (!object) throw Error(err::kObjectNotSet);
   auto* box = dynamic_cast<IListBox*>(object.get());
@@ -21,13 +23,15 @@ Integer toInteger(Long value) {
 }  // namespace
 
 Integer ListBoxMembers::fiListBoxGetSelectedCount(const Object& objListBox) const {
-  return toInteger(listBox(objListBox).SelCount());
+  const Object held = objListBox;
+  return toInteger(listBox(held).SelCount());
 }
 
 Boolean ListBoxMembers::fbListBoxSaveSelection(const Object& objListBox,
                                                Array<Boolean>& bSelSave) const {
-  IListBox& box = listBox(objListBox);
-  if (fiListBoxGetSelectedCount(objListBox) == 0) return false;
+  const Object held = objListBox;
+  IListBox& box = listBox(held);
+  if (fiListBoxGetSelectedCount(held) == 0) return false;
   const Long count = box.ListCount();
   if (count == 0) return false;
   bSelSave.redim(0, count - 1);
@@ -41,7 +45,8 @@ Boolean ListBoxMembers::fbListBoxSaveSelection(const Object& objListBox,
 
 void ListBoxMembers::fListBoxRestoreSelection(const Object& objListBox,
                                               const Array<Boolean>& bSelSave) const {
-  IListBox& box = listBox(objListBox);
+  const Object held = objListBox;
+  IListBox& box = listBox(held);
   if (box.ListCount() == 0) return;
   const Long last = bSelSave.ubound();
   for (Long i = 0; i <= last; ++i) box.Selected(i, bSelSave(i));
@@ -49,7 +54,8 @@ void ListBoxMembers::fListBoxRestoreSelection(const Object& objListBox,
 
 Boolean ListBoxMembers::fbListBoxGetFirstSelectedIx(const Object& objListBox,
                                                     Integer& iIxSel) const {
-  IListBox& box = listBox(objListBox);
+  const Object held = objListBox;
+  IListBox& box = listBox(held);
   const Long count = box.ListCount();
   // The caller's variable is the loop counter, so it ends at ListCount when nothing is found.
   for (iIxSel = 0; iIxSel <= count - 1; iIxSel = toInteger(Long{iIxSel} + 1)) {
@@ -59,8 +65,9 @@ Boolean ListBoxMembers::fbListBoxGetFirstSelectedIx(const Object& objListBox,
 }
 
 Boolean ListBoxMembers::fbListBoxIs1ItemSelected(const Object& objListBox, Integer& iIxSel) const {
-  if (listBox(objListBox).SelCount() != 1) return false;
-  return fbListBoxGetFirstSelectedIx(objListBox, iIxSel);
+  const Object held = objListBox;
+  if (listBox(held).SelCount() != 1) return false;
+  return fbListBoxGetFirstSelectedIx(held, iIxSel);
 }
 
 }  // namespace ra_riz::dialogs

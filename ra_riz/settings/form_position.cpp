@@ -92,16 +92,21 @@ bool applyState(const Object& form, Integer state) {
 
 }  // namespace
 
-void FormPositionMembers::fFormKeyPress(Integer iKeyAscii, const Object& objDlg) const {
+// Each member holds its own reference to the form: the host's strategy or the
+// form's own properties may drop the variable the caller passed.
+void FormPositionMembers::fFormKeyPress(Integer iKeyAscii, const Object& passed) const {
+  const Object objDlg = passed;
   const Object& form = asForm(objDlg);
   if (iKeyAscii == 27) platform::userInterface()->unloadForm(form);
 }
 
-void FormPositionMembers::fFormSetup(const Object& objDlg) const {
+void FormPositionMembers::fFormSetup(const Object& passed) const {
+  const Object objDlg = passed;
   setProperty(asForm(objDlg), u"KeyPreview", true);
 }
 
-void FormPositionMembers::fSaveFormPos(const Object& objDlg) const {
+void FormPositionMembers::fSaveFormPos(const Object& passed) const {
+  const Object objDlg = passed;
   const auto strategy = frame::threadState().strategy;
   if (!strategy) {
     if (frame::threadState().appTitle.empty()) return;
@@ -128,7 +133,8 @@ void FormPositionMembers::fSaveFormPos(const Object& objDlg) const {
   }
 }
 
-void FormPositionMembers::fLoadFormPos(const Object& objDlg, Boolean /*bLoadMainIcon*/) const {
+void FormPositionMembers::fLoadFormPos(const Object& passed, Boolean /*bLoadMainIcon*/) const {
+  const Object objDlg = passed;
   const auto strategy = frame::threadState().strategy;
   if (!strategy) {
     if (frame::threadState().appTitle.empty()) return;

@@ -35,4 +35,11 @@ void ListBoxDouble::Selected(Long index, Boolean value) {
   writes_.emplace_back(index, value);
 }
 
+void ListBoxDouble::RemoveItem(Long index) {
+  if (index < 0 || index >= ListCount()) {
+    throw Error(kInvalidPropertyArrayIndex, u"ListBox", u"Invalid property array index");
+  }
+  selected_.erase(selected_.begin() + index);
+}
+
 }  // namespace ra_riz::testing

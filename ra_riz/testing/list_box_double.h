@@ -21,6 +21,8 @@ class ListBoxDouble : public Dispatch, public IListBox {
   Long SelCount() const override;
   Boolean Selected(Long index) const override;
   void Selected(Long index, Boolean value) override;
+  // Takes one entry out of the list, as a host's code may do at any time.
+  void RemoveItem(Long index);
 
   // Every write of Selected, in order, as index and value.
   const std::vector<std::pair<Long, Boolean>>& writes() const { return writes_; }

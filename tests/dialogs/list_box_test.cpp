@@ -156,5 +156,59 @@ TEST_F(ListBoxTest, EveryHelperRefusesAnObjectThatIsNotAListBox) {
   EXPECT_EQ(saved, Array<Boolean>(0, std::vector<Boolean>{true}));
 }
 
+// A host list box whose reads run host code: it may drop the very variable the
+// caller passed (the box's last reference), or empty itself mid-walk.
+class HostListBox : public ListBoxDouble {
+ public:
+  using ListBoxDouble::ListBoxDouble;
+  using ListBoxDouble::Selected;
+  Boolean Selected(Long index) const override {
+    const Boolean answer = ListBoxDouble::Selected(index);
+    if (onRead) onRead(index);
+    return answer;
+  }
+  std::function<void(Long)> onRead;
+};
+
+TEST_F(ListBoxTest, AHostThatDropsTheBoxOrEmptiesItMidWalkLosesNothing) {
+  // The box's only reference is the caller's variable; the host clears it inside
+  // the first read. The helpers must keep the box alive until they are done.
+  const std::function<void(Object&)> walks[] = {
+      [&](Object& box) {
+        Array<Boolean> saved;
+        EXPECT_TRUE(mix->fbListBoxSaveSelection(box, saved));
+        EXPECT_EQ(elements(saved), (std::vector<Boolean>{false, true, false}));
+      },
+      [&](Object& box) {
+        Integer ix = 99;
+        EXPECT_TRUE(mix->fbListBoxGetFirstSelectedIx(box, ix));
+        EXPECT_EQ(ix, 1);
+      },
+      [&](Object& box) {
+        Integer ix = 99;
+        EXPECT_TRUE(mix->fbListBoxIs1ItemSelected(box, ix));
+        EXPECT_EQ(ix, 1);
+      },
+  };
+  for (const auto& walk : walks) {
+    auto host = std::make_shared<HostListBox>(3, std::vector<Long>{1});
+    Object box = host;
+    host->onRead = [&box](Long) { box.reset(); };
+    host.reset();
+    walk(box);
+    EXPECT_EQ(box, nullptr);
+  }
+
+  // Emptied while it is read: the next read past the end is the box's own error.
+  auto shrinking = std::make_shared<HostListBox>(3, std::vector<Long>{2});
+  shrinking->onRead = [raw = shrinking.get()](Long) {
+    while (raw->ListCount() > 1) raw->RemoveItem(raw->ListCount() - 1);
+  };
+  Array<Boolean> saved;
+  const auto error = test::raised([&] { mix->fbListBoxSaveSelection(shrinking, saved); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->number(), 381);
+}
+
 }  // namespace
 }  // namespace ra_riz
