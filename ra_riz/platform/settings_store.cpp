@@ -28,9 +28,11 @@ constexpr std::string_view kTable =
 
 // SQLite keeps text as UTF-8 and converts on the way in and out: a surrogate takes
 // the unit after it as its pair whatever it is, one left alone comes back as
-// U+FFFD, and so do U+FFFE and U+FFFF. Only text free of those is kept as TEXT.
+// U+FFFD, and so do U+FFFE and U+FFFF; a U+FEFF at the start is taken for a byte
+// order mark and dropped. Only text free of those is kept as TEXT.
 bool keptAsText(const String& text) {
   const std::size_t size = text.size();
+  if (size > 0 && text[0] == 0xFEFF) return false;
   for (std::size_t i = 0; i < size; ++i) {
     const char16_t unit = text[i];
     if (unit < 0xD800) continue;

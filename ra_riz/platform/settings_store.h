@@ -35,11 +35,11 @@ class SettingsStore {
 // only through prepared statements.
 //
 // Every String comes back unit for unit, NULs and lone surrogates included. Text
-// that SQLite's UTF-8 keeps unchanged (no lone surrogate, no U+FFFE or U+FFFF) is a
-// TEXT column as it always was; any other is a BLOB of its UTF-16LE bytes, and a
-// lookup encodes its address the same way, so a key always finds what it wrote.
-// `list` orders by key code unit by code unit, as Strings compare, whichever way
-// each key is kept.
+// that SQLite's UTF-8 keeps unchanged (no lone surrogate, no U+FFFE or U+FFFF, no
+// U+FEFF first) is a TEXT column as it always was; any other is a BLOB of its
+// UTF-16LE bytes, and a lookup encodes its address the same way, so a key always
+// finds what it wrote. `list` orders by key code unit by code unit, as Strings
+// compare, whichever way each key is kept.
 //
 // The store's own files carry kApplicationId in SQLite's application id. A file is
 // taken only when it is marked so, is empty (or a database with nothing in it,

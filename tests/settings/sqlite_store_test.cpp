@@ -469,6 +469,9 @@ const std::vector<String>& edgeTexts() {
       u"\xD800\xDC00",  // U+10000
       u"\xDBFF\xDFFF",  // U+10FFFF
       String(u"\0\xD800", 2),
+      String(u"\xFEFF\x0303\0", 3),  // found by fuzz_settings_store: SQLite drops a first BOM
+      u"\xFEFF\xFEFF",
+      u"a\xFEFF",
       u"z",
   };
   return texts;
