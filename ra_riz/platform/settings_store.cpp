@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -16,6 +18,32 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSetupRetryMs = 5;
 constexpr int kFormatVersion = 1;
+constexpr const char* kNotText = "a stored text is a BLOB of an odd length";
+
+// The columns of the one table, as SQLite keeps them in the schema.
+constexpr std::string_view kTable =
+    "settings ("
+    " application TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
+    " value TEXT NOT NULL, PRIMARY KEY (application, section, key)) WITHOUT ROWID";
+
+// SQLite keeps text as UTF-8 and converts on the way in and out: a surrogate takes
+// the unit after it as its pair whatever it is, one left alone comes back as
+// U+FFFD, and so do U+FFFE and U+FFFF; a U+FEFF at the start is taken for a byte
+// order mark and dropped. Only text free of those is kept as TEXT.
+bool keptAsText(const String& text) {
+  const std::size_t size = text.size();
+  if (size > 0 && text[0] == 0xFEFF) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0xD800) continue;
+    if (unit < 0xDC00 && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      ++i;
+    } else if (unit < 0xE000 || unit >= 0xFFFE) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // Creates the folders of a path that are missing, user-only.
 bool makeFolders(const std::string& file) {
@@ -43,15 +71,41 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  // Any other text goes as a BLOB of its UTF-16LE bytes, lookups included, so a
+  // key finds the row it wrote.
   void bind(int index, const String& text) {
-    sqlite3_bind_text16(stmt_, index, text.data(), static_cast<int>(text.size() * 2),
-                        SQLITE_TRANSIENT);
+    const int bytes = static_cast<int>(text.size() * 2);
+    if (keptAsText(text)) {
+      sqlite3_bind_text16(stmt_, index, text.data(), bytes, SQLITE_TRANSIENT);
+    } else if constexpr (std::endian::native == std::endian::little) {
+      sqlite3_bind_blob(stmt_, index, text.data(), bytes, SQLITE_TRANSIENT);
+    } else {
+      std::string le;
+      le.reserve(text.size() * 2);
+      for (const char16_t unit : text) {
+        le.push_back(static_cast<char>(unit & 0xFF));
+        le.push_back(static_cast<char>(unit >> 8));
+      }
+      sqlite3_bind_blob(stmt_, index, le.data(), bytes, SQLITE_TRANSIENT);
+    }
   }
   int step() { return sqlite3_step(stmt_); }
-  String column(int index) {
+  // False for a BLOB of an odd length, which this store never writes.
+  bool column(int index, String& out) {
+    if (sqlite3_column_type(stmt_, index) == SQLITE_BLOB) {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+      if (size % 2 != 0) return false;
+      out.resize(size / 2);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+      }
+      return true;
+    }
     const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, index));
     const int bytes = sqlite3_column_bytes16(stmt_, index);
-    return text == nullptr ? String() : String(text, static_cast<std::size_t>(bytes) / 2);
+    out = text == nullptr ? String() : String(text, static_cast<std::size_t>(bytes) / 2);
+    return true;
   }
 
  private:
@@ -90,7 +144,10 @@ std::string SqliteSettingsStore::defaultPath() {
 }
 
 void SqliteSettingsStore::fail(const std::string& what) {
-  const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open";
+  fail(what, db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open");
+}
+
+void SqliteSettingsStore::fail(const std::string& what, const std::string& reason) {
   throw Error(err::kPathFileAccessError, u"SettingsStore",
               fromUtf8("Settings store " + path_ + ": " + what + ": " + reason));
 }
@@ -123,11 +180,12 @@ sqlite3* SqliteSettingsStore::connection() {
     throw Error(err::kPathFileAccessError, u"SettingsStore",
                 fromUtf8("Settings store " + path_ + ": " + what + ": " + reason));
   };
-  // Runs sql; with a row callback, the first column of the first row lands in row.
-  auto exec = [&](const char* sql, const char* what, std::string* row = nullptr) {
-    const auto first = [](void* out, int, char** values, char**) {
-      auto* text = static_cast<std::string*>(out);
-      if (text->empty() && values[0] != nullptr) *text = values[0];
+  // Runs sql; with row given, the columns of the first row land in it.
+  auto exec = [&](const char* sql, const char* what, std::vector<std::string>* row = nullptr) {
+    const auto first = [](void* out, int columns, char** values, char**) {
+      auto* found = static_cast<std::vector<std::string>*>(out);
+      if (!found->empty()) return 0;
+      for (int i = 0; i < columns; ++i) found->emplace_back(values[i] != nullptr ? values[i] : "");
       return 0;
     };
     // Switching a new file to WAL answers "locked" at once, without the busy
@@ -143,7 +201,41 @@ sqlite3* SqliteSettingsStore::connection() {
     if (rc != SQLITE_OK) refuse(what, sqlite3_errmsg(db_));
   };
   constexpr const char* kUnreadable = "not a readable settings store";
+  constexpr const char* kForeign = "not a settings store";
   exec("SELECT count(*) FROM sqlite_schema", kUnreadable);
+
+  // Whose file this is, read from the header and the schema alone. Ours carry the
+  // application id; the first version wrote none, and its files are known by their
+  // version and their one table. A database with nothing in it is what a store
+  // killed while creating its file leaves.
+  enum class Owner { kReady, kOurs, kNew, kFirstVersion, kForeign };
+  const std::string identify =
+      "SELECT (SELECT application_id FROM pragma_application_id()),"
+      " (SELECT user_version FROM pragma_user_version()),"
+      " (SELECT count(*) FROM sqlite_schema),"
+      " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'"
+      " AND sql = 'CREATE TABLE " +
+      std::string(kTable) + "')";
+  std::string foreignReason;
+  const auto owner = [&] {
+    std::vector<std::string> row;
+    exec(identify.c_str(), kUnreadable, &row);
+    if (row.size() != 4) refuse(kUnreadable, "its header cannot be read");
+    const long long id = std::atoll(row[0].c_str());
+    const long long version = std::atoll(row[1].c_str());
+    const long long objects = std::atoll(row[2].c_str());
+    const bool table = row[3] == "1";
+    if (id == SqliteSettingsStore::kApplicationId) return table ? Owner::kReady : Owner::kOurs;
+    if (id == 0 && version == 0 && objects == 0) return Owner::kNew;
+    if (id == 0 && version == kFormatVersion && objects == 1 && table) return Owner::kFirstVersion;
+    foreignReason = "another program's database (application id " + row[0] + ", user_version " +
+                    row[1] + ", " + row[2] + " schema objects)";
+    return Owner::kForeign;
+  };
+  // Before anything could write to it.
+  const Owner found = owner();
+  if (found == Owner::kForeign) refuse(kForeign, foreignReason);
+
   // SQLite reads a last page that was cut short as zeros and takes them for data
   // (and a write would fill the file up again); a store always holds whole pages.
   if (const int page = pageSize(db_); page > 0) {
@@ -155,9 +247,9 @@ sqlite3* SqliteSettingsStore::connection() {
   // SQLite finds a damaged page only when a statement passes it, and would write
   // into a damaged tree meanwhile: every page is checked before the first write.
   // A settings file is small enough for that to cost next to nothing.
-  std::string verdict;
-  exec("PRAGMA quick_check(1)", kUnreadable, &verdict);
-  if (verdict != "ok") {
+  std::vector<std::string> checked;
+  exec("PRAGMA quick_check(1)", kUnreadable, &checked);
+  if (std::string verdict = checked.empty() ? "" : checked[0]; verdict != "ok") {
     // The first finding, on one line, without SQLite's banner.
     constexpr std::string_view kBanner = "*** in database main ***\n";
     if (verdict.starts_with(kBanner)) verdict.erase(0, kBanner.size());
@@ -168,12 +260,23 @@ sqlite3* SqliteSettingsStore::connection() {
   }
   exec("PRAGMA journal_mode=WAL", "cannot switch to WAL");
   exec("PRAGMA synchronous=NORMAL", "cannot set synchronous");
-  exec(
-      "CREATE TABLE IF NOT EXISTS settings ("
-      " application TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
-      " value TEXT NOT NULL, PRIMARY KEY (application, section, key)) WITHOUT ROWID",
-      "cannot create the settings table");
-  exec(("PRAGMA user_version=" + std::to_string(kFormatVersion)).c_str(), "cannot mark version");
+  // A store in use is left as it is; any other is set up in one transaction, after
+  // a second look at the file under the write lock (another process may be setting
+  // it up too).
+  if (found != Owner::kReady) {
+    exec("BEGIN IMMEDIATE", "cannot set up the store");
+    if (const Owner now = owner(); now == Owner::kForeign) {
+      refuse(kForeign, foreignReason);
+    } else if (now != Owner::kReady) {
+      exec(("CREATE TABLE IF NOT EXISTS " + std::string(kTable)).c_str(),
+           "cannot create the settings table");
+      exec(("PRAGMA user_version=" + std::to_string(kFormatVersion)).c_str(),
+           "cannot mark version");
+      exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(),
+           "cannot mark the store");
+    }
+    exec("COMMIT", "cannot set up the store");
+  }
   return db_;
 }
 
@@ -204,7 +307,11 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
   select.bind(2, section);
   select.bind(3, key);
   const int rc = select.step();
-  if (rc == SQLITE_ROW) return select.column(0);
+  if (rc == SQLITE_ROW) {
+    String value;
+    if (!select.column(0, value)) fail("cannot read", kNotText);
+    return value;
+  }
   if (rc != SQLITE_DONE) fail("cannot read");
   return defaultValue;
 }
@@ -214,15 +321,20 @@ std::vector<std::pair<String, String>> SqliteSettingsStore::list(const String& a
   std::lock_guard lock(mutex_);
   sqlite3* db = connection();
   Statement select(db, list_,
-                   "SELECT key, value FROM settings WHERE application = ? AND section = ?"
-                   " ORDER BY key");
+                   "SELECT key, value FROM settings WHERE application = ? AND section = ?");
   if (!select.ok()) fail("cannot prepare a listing");
   select.bind(1, application);
   select.bind(2, section);
   std::vector<std::pair<String, String>> rows;
   int rc = 0;
-  while ((rc = select.step()) == SQLITE_ROW) rows.emplace_back(select.column(0), select.column(1));
+  while ((rc = select.step()) == SQLITE_ROW) {
+    auto& [key, value] = rows.emplace_back();
+    if (!select.column(0, key) || !select.column(1, value)) fail("cannot list", kNotText);
+  }
   if (rc != SQLITE_DONE) fail("cannot list");
+  // SQLite orders TEXT before BLOB and either by its bytes; a String orders by units.
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   return rows;
 }
 

@@ -2,6 +2,9 @@
 // lookups in keyed collections.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -9,7 +12,9 @@
 #include "ra_riz/platform/collection.h"
 #include "ra_riz/platform/error.h"
 #include "ra_riz/platform/services.h"
+#include "ra_riz/platform/settings_store.h"
 #include "ra_riz/platform/utf.h"
+#include "ra_riz/testing/property_bag_form.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace ra_riz {
@@ -141,6 +146,39 @@ TEST_F(SettingsMembersTest, StoreErrorsReachTheCaller) {
   EXPECT_EQ(raised([&] { mix->fSaveBoolSetting(u"k", true); }).description(), u"disk says no");
   EXPECT_EQ(raised([&] { mix->fGetSetting(u"k"); }).number(), 75);
   EXPECT_EQ(raised([&] { mix->fbGetBoolSetting(u"k"); }).number(), 75);
+}
+
+// Every member that writes or reads through the store passes its texts on unit
+// for unit, down to the SQLite file: a title, key or value with a lone surrogate,
+// a NUL or U+FFFF comes back as it was.
+TEST_F(SettingsMembersTest, TextsOfAnyUnitsReachTheFileAndComeBack) {
+  char pattern[] = "/tmp/ra_riz_members_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  {
+    const auto inMemory = platform::install(std::shared_ptr<SettingsStore>(
+        std::make_shared<SqliteSettingsStore>(dir + "/settings.sqlite3")));
+    sandbox.setLocale(u',', u' ');
+    setTitle(u"App\xD800");
+    const String odd = String(u"x\xDC00\0\xFFFF", 4);
+    mix->fSaveSetting(u"k\xD800", odd);
+    mix->fSaveSettingNr1(u"k\xD800n", u"1,5\xDBFF");
+    mix->fSaveBoolSetting(odd, true);
+    EXPECT_EQ(mix->fGetSetting(u"k\xD800"), Variant(odd));
+    EXPECT_EQ(mix->fGetSetting(u"k\xD800n"), Variant(u"1.5\xDBFF"));
+    EXPECT_TRUE(mix->fbGetBoolSetting(odd));
+    EXPECT_EQ(mix->fGetSetting(u"k\xFFFD"), Variant(u""));
+
+    const auto form = testing::PropertyBagForm::create(u"frm\xDFFF");
+    (*form)[u"Left"] = Single{120};
+    mix->fSaveFormPos(form);
+    EXPECT_EQ(mix->fGetSetting(u"frm\xDFFFLeft"), Variant(u"120"));
+    const auto again = testing::PropertyBagForm::create(u"frm\xDFFF");
+    mix->fLoadFormPos(again);
+    EXPECT_EQ((*again)[u"Left"], Variant(Single{120}));
+    platform::install(inMemory);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 class LookupTest : public testing::SettingsFixture {

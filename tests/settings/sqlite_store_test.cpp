@@ -1,14 +1,18 @@
 // The SQLite settings store on real files, one fresh folder per test.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -32,6 +36,35 @@ std::string readBytes(const std::string& path) {
 void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+// Runs a script on a database file with SQLite alone, as another program would.
+void runSql(const std::string& file, const std::string& script) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK) << file;
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "") << "\n" << script;
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// A big-endian 32-bit field of the database header.
+std::uint32_t headerField(const std::string& file, std::size_t offset) {
+  const std::string bytes = readBytes(file);
+  if (bytes.size() < offset + 4) return 0;
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+  return value;
+}
+constexpr std::size_t kUserVersionAt = 60;
+constexpr std::size_t kApplicationIdAt = 68;
+
+// The table exactly as the first format of the store made it.
+constexpr const char* kFirstFormatTable =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " application TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
+    " value TEXT NOT NULL, PRIMARY KEY (application, section, key)) WITHOUT ROWID;";
 
 String key(int child, int index) {
   return fromUtf8("k" + std::to_string(child) + "_" + std::to_string(index));
@@ -409,6 +442,239 @@ TEST_F(SqliteStoreTest, AnEmptyFileBecomesANewStore) {
   }
   SqliteSettingsStore store(path());
   EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"v");
+}
+
+// Units that SQLite's UTF-8 would change or join, beside their neighbours that it
+// keeps: each must come back as it went in, and never meet another.
+const std::vector<String>& edgeTexts() {
+  static const std::vector<String> texts = {
+      u"",
+      String(u"\0", 1),
+      String(u"a\0b", 3),
+      u"a\xD800"
+      u"b",
+      u"a\xD800\xDC62",  // what SQLite made of the one before
+      u"\xD800",
+      u"x\xDBFF",
+      u"\xDC00x",
+      u"\xDFFF",
+      u"\xDC00\xD800",  // a pair the wrong way round
+      u"\xD800\xD800\xDC00",
+      u"\xD800\xDC00\xDC00",
+      u"\xD7FF",
+      u"\xE000",
+      u"\xFFFD",
+      u"\xFFFE",
+      u"\xFFFF",
+      u"\xD800\xDC00",  // U+10000
+      u"\xDBFF\xDFFF",  // U+10FFFF
+      String(u"\0\xD800", 2),
+      String(u"\xFEFF\x0303\0", 3),  // found by fuzz_settings_store: SQLite drops a first BOM
+      u"\xFEFF\xFEFF",
+      u"a\xFEFF",
+      u"z",
+  };
+  return texts;
+}
+
+TEST_F(SqliteStoreTest, EveryUnitSequenceComesBackExactly) {
+  // Each text as application, section, key and value at once.
+  {
+    SqliteSettingsStore store(path());
+    for (const String& text : edgeTexts()) store.save(text, text, text, text);
+  }
+  SqliteSettingsStore store(path());
+  for (std::size_t i = 0; i < edgeTexts().size(); ++i) {
+    const String& text = edgeTexts()[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(store.read(text, text, text, u"missing"), text);
+    const std::vector<std::pair<String, String>> one = {{text, text}};
+    EXPECT_EQ(store.list(text, text), one);
+  }
+
+  // A seeded spread of sequences drawn mostly from those edges, against a model.
+  const std::vector<char16_t> alphabet = {0,      u'a',   u'b',   0x7F,   0xE9,   0xD7FF, 0xD800,
+                                          0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFE, 0xFFFF};
+  std::mt19937 random(1024);
+  const auto draw = [&] {
+    String text(random() % 6, u'\0');
+    for (char16_t& unit : text) {
+      unit = random() % 4 == 0 ? static_cast<char16_t>(random())
+                               : alphabet[random() % alphabet.size()];
+    }
+    return text;
+  };
+  std::map<String, String> model;
+  for (int i = 0; i < 600; ++i) {
+    const String k = draw();
+    const String v = draw();
+    store.save(u"App", u"Spread", k, v);
+    model[k] = v;
+  }
+  for (const auto& [k, v] : model) ASSERT_EQ(store.read(u"App", u"Spread", k, u"missing"), v);
+  const std::vector<std::pair<String, String>> expected(model.begin(), model.end());
+  EXPECT_EQ(store.list(u"App", u"Spread"), expected);
+}
+
+// SQLite puts every BLOB after every TEXT and orders TEXT by its UTF-8 bytes; a
+// listing orders by 16-bit units all the same.
+TEST_F(SqliteStoreTest, ListOrdersByUnitsWhateverWayAKeyIsKept) {
+  const std::vector<String> inOrder = {
+      u"a", u"a\xD800", u"b", u"\xD800", u"\xD800\xDC00", u"\xDFFF", u"\xE000", u"\xFFFF",
+  };
+  SqliteSettingsStore store(path());
+  for (auto k = inOrder.rbegin(); k != inOrder.rend(); ++k) store.save(u"App", u"S", *k, *k);
+  std::vector<String> listed;
+  for (const auto& [k, v] : store.list(u"App", u"S")) listed.push_back(k);
+  EXPECT_EQ(listed, inOrder);
+}
+
+TEST_F(SqliteStoreTest, NewStoresCarryTheMark) {
+  writeBytes(path("empty.sqlite3"), "");
+  // What a store killed while setting up its file could leave: a database with
+  // nothing in it.
+  runSql(path("nothing.sqlite3"), "PRAGMA journal_mode=WAL;");
+  ASSERT_GT(fs::file_size(path("nothing.sqlite3")), 0u);
+  for (const char* name : {"absent.sqlite3", "empty.sqlite3", "nothing.sqlite3"}) {
+    SCOPED_TRACE(name);
+    const std::string file = path(name);
+    {
+      SqliteSettingsStore store(file);
+      EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"default");
+      store.save(u"App", u"Settings", u"k", u"v");
+    }
+    EXPECT_EQ(headerField(file, kApplicationIdAt),
+              static_cast<std::uint32_t>(SqliteSettingsStore::kApplicationId));
+    EXPECT_EQ(headerField(file, kUserVersionAt), 1u);
+    SqliteSettingsStore store(file);
+    EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"v");
+  }
+}
+
+// A store of the first format, written as that version wrote it: TEXT through
+// SQLite's UTF-16 conversion, no mark.
+TEST_F(SqliteStoreTest, FirstFormatStoresReadAsBeforeAndGainTheMark) {
+  const std::vector<String> texts = {
+      u"plain", u"árvíztűrő ŐŰ", u"😀", String(u"nul\0inside", 10), u"", u"x\xD800", u"\xFFFF",
+  };
+  const std::string file = path();
+  runSql(file,
+         std::string("PRAGMA journal_mode=WAL;") + kFirstFormatTable + "PRAGMA user_version=1;");
+  // Each value as SQLite gives it back, which is what the first format read.
+  std::vector<std::pair<String, String>> before;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO settings VALUES ('App', 'Settings', ?, ?)", -1,
+                                 &insert, nullptr),
+              SQLITE_OK);
+    const auto insertRow = [&](const String& k, const String& v) {
+      sqlite3_bind_text16(insert, 1, k.data(), static_cast<int>(k.size() * 2), SQLITE_TRANSIENT);
+      sqlite3_bind_text16(insert, 2, v.data(), static_cast<int>(v.size() * 2), SQLITE_TRANSIENT);
+      ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+      sqlite3_reset(insert);
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const String tag = fromUtf8("k" + std::to_string(i));
+      insertRow(tag, texts[i]);
+      insertRow(u"t" + texts[i], tag);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM settings ORDER BY key", -1, &select,
+                                 nullptr),
+              SQLITE_OK);
+    const auto column = [&](int i) {
+      const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(select, i));
+      return String(text, static_cast<std::size_t>(sqlite3_column_bytes16(select, i)) / 2);
+    };
+    while (sqlite3_step(select) == SQLITE_ROW) before.emplace_back(column(0), column(1));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(before.size(), 2 * texts.size());
+  ASSERT_EQ(headerField(file, kApplicationIdAt), 0u);
+  // Listed by units now, not by UTF-8 bytes.
+  std::sort(before.begin(), before.end());
+
+  {
+    SqliteSettingsStore store(file);
+    EXPECT_EQ(store.list(u"App", u"Settings"), before);
+    for (const auto& [k, v] : before) {
+      // A key SQLite changed on the way in is no longer found by either spelling.
+      if (k.find(u'\xFFFD') != String::npos) continue;
+      EXPECT_EQ(store.read(u"App", u"Settings", k, u"missing"), v) << toUtf8(k);
+    }
+    store.save(u"App", u"Settings", u"new", u"value");
+  }
+  EXPECT_EQ(headerField(file, kApplicationIdAt),
+            static_cast<std::uint32_t>(SqliteSettingsStore::kApplicationId));
+  EXPECT_EQ(headerField(file, kUserVersionAt), 1u);
+  SqliteSettingsStore store(file);
+  EXPECT_EQ(store.list(u"App", u"Settings").size(), before.size() + 1);
+}
+
+TEST_F(SqliteStoreTest, OtherProgramsDatabasesAreRefusedAndKept) {
+  const std::string table = kFirstFormatTable;
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"another program's table",
+       "CREATE TABLE people (name TEXT); INSERT INTO people VALUES ('x');"},
+      {"another program's WAL database",
+       "PRAGMA journal_mode=WAL; CREATE TABLE t (a); INSERT INTO t VALUES (1);"},
+      {"another program's mark alone", "PRAGMA application_id=1;"},
+      {"a version alone", "PRAGMA user_version=1;"},
+      {"the table under another program's mark",
+       table + "PRAGMA user_version=1; PRAGMA application_id=1234;"},
+      {"the table beside another", table + "CREATE TABLE other (x); PRAGMA user_version=1;"},
+      {"the table with an index", table + "CREATE INDEX byValue ON settings (value);"
+                                          "PRAGMA user_version=1;"},
+      {"the table with one more column",
+       "CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+       " key TEXT NOT NULL, value TEXT NOT NULL, extra TEXT,"
+       " PRIMARY KEY (application, section, key)) WITHOUT ROWID; PRAGMA user_version=1;"},
+      {"the table with rowids",
+       "CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+       " key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (application, section, key));"
+       " PRAGMA user_version=1;"},
+      {"the table without a version", table},
+      {"the table under another version", table + "PRAGMA user_version=2;"},
+      {"a view named settings", "CREATE VIEW settings AS SELECT 1; PRAGMA user_version=1;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path(std::string(c.name) + ".sqlite3");
+    runSql(file, c.script);
+    ASSERT_FALSE(fs::exists(file + "-wal")) << "the other program left its journal";
+    expectRefusedUntouched(file);
+  }
+}
+
+// A BLOB of an odd length is no text this store wrote: reading it is an error, and
+// nothing else is lost.
+TEST_F(SqliteStoreTest, AnOddBlobIsAClearErrorNotAText) {
+  {
+    SqliteSettingsStore store(path());
+    store.save(u"App", u"Settings", u"fine", u"kept");
+  }
+  runSql(path(), "INSERT INTO settings VALUES ('App', 'Settings', 'odd', x'616263');");
+  SqliteSettingsStore store(path());
+  for (const auto& [what, call] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"read", [&] { store.read(u"App", u"Settings", u"odd", u""); }},
+           {"list", [&] { store.list(u"App", u"Settings"); }},
+       }) {
+    try {
+      call();
+      ADD_FAILURE() << what << " did not raise";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), 75) << what;
+      EXPECT_NE(toUtf8(e.description()).find(path()), std::string::npos) << what;
+    }
+  }
+  EXPECT_EQ(store.read(u"App", u"Settings", u"fine", u""), u"kept");
 }
 
 TEST_F(SqliteStoreTest, AnUnwritableLocationGivesAClearError) {

@@ -57,6 +57,8 @@ int run(const SettingsOptions& o) {
       if (!flag) throw CLI::ValidationError("VALUE", "use true/false, -1/0, yes/no or on/off");
       mix->fSaveBoolSetting(key, *flag);
     } else {
+      // Printed as UTF-8 for the terminal: a lone surrogate shows as U+FFFD here,
+      // though the store keeps it.
       for (const auto& [k, v] : platform::settingsStore()->list(fromUtf8(o.app), u"Settings")) {
         std::cout << toUtf8(k) << '=' << toUtf8(v) << '\n';
       }
