@@ -40,7 +40,15 @@ class CollecionManager : public Dispatch {
   // Greater call when it sorts after the last item, else before the first element
   // it is Smaller than; 0 (nothing added) when there is none. Key goes to Add as
   // given. Error 91 without a collection, or without a predicate once the
-  // collection has items; errors of the predicate and of Add reach the caller.
+  // collection has items; errors of the predicate and of Add reach the caller,
+  // and then nothing was added.
+  //
+  // A predicate may change the collection, call GainToBack again or replace the
+  // manager's properties; the call goes on with the collection and predicate it
+  // started with. A platform Collection is then walked by its enumeration rule,
+  // a host's by position up to its present Count. When the position the item
+  // should go to is past the end by then, the item is appended and its position,
+  // the new Count, is returned.
   Long GainToBack(Variant& Item, Variant Key = Missing{});
 
   void Collection(Object value) { collection_ = std::move(value); }

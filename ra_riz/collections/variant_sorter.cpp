@@ -44,38 +44,56 @@ void VariantSorter::removeSink(const std::shared_ptr<VariantSorterEvents>& sink)
 }
 
 void VariantSorter::Sort() {
-  result_ = Collection::create();
+  // A handler may drop the host's last reference to the sorter, or sort again: the
+  // run keeps the sorter, its data, its result and its current item to itself.
+  const auto self = weak_from_this().lock();
+  const auto result = Collection::create();
+  result_ = result;
   cancelled_ = false;
   if (!data_) throw Error(err::kObjectNotSet, u"VariantSorter");
-  const auto data = data_;  // a handler may replace Data; this run keeps its own
+  const auto data = data_;
+  struct ShowOwnResult {
+    VariantSorter& sorter;
+    const std::shared_ptr<Collection>& result;
+    ~ShowOwnResult() { sorter.result_ = result; }
+  } showOwnResult{*this, result};
   Long n = 0;
-  for (const Variant& item : *data) {
-    current_ = item;
+  for (auto it = data->begin(); it != data->end(); ++it) {
     ++n;
     if (eventFrequency_ > 0) {
       if (n % eventFrequency_ == 0) {
-        const auto sinks = sinks_;
-        for (const auto& sink : sinks) sink->OnItem(n, cancelled_);
+        raiseOnItem(n);
+        result_ = result;  // a nested run showed its own meanwhile
       }
       if (cancelled_) break;
     }
-    insertCurrent();
+    // The iterator holds the entry, so the item stays whatever the handler removed.
+    insertInto(*result, *it);
   }
-  current_ = Variant();
 }
 
-void VariantSorter::insertCurrent() {
-  Collection& result = *result_;
+void VariantSorter::raiseOnItem(Long count) {
+  const auto sinks = sinks_;
+  for (const auto& sink : sinks) {
+    // A sink that an earlier one removed in this round is not called any more.
+    if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) continue;
+    sink->OnItem(count, cancelled_);
+  }
+}
+
+// Reads go through entries that hold the item: comparing an object runs its host
+// code, which might remove the item from the collection meanwhile.
+void VariantSorter::insertInto(Collection& result, const Variant& current) {
   const Long count = result.Count();
   if (count == 0) {
-    result.Add(current_);
+    result.Add(current);
     return;
   }
   if (count == 1) {
-    if (less(result.at(1), current_)) {
-      result.Add(current_, Missing{}, Missing{}, Long{1});
+    if (less(*result.entry(1), current)) {
+      result.Add(current, Missing{}, Missing{}, Long{1});
     } else {
-      result.Add(current_, Missing{}, Long{1});
+      result.Add(current, Missing{}, Long{1});
     }
     return;
   }
@@ -84,16 +102,16 @@ void VariantSorter::insertCurrent() {
   for (;;) {
     const Long mid = (low + high) / 2;
     if (high - low == 1) {
-      if (atLeast(current_, result.at(mid + 1))) {
-        result.Add(current_, Missing{}, Missing{}, Long{mid + 1});
-      } else if (atMost(current_, result.at(mid))) {
-        result.Add(current_, Missing{}, Long{mid});
+      if (atLeast(current, *result.entry(mid + 1))) {
+        result.Add(current, Missing{}, Missing{}, Long{mid + 1});
+      } else if (atMost(current, *result.entry(mid))) {
+        result.Add(current, Missing{}, Long{mid});
       } else {
-        result.Add(current_, Missing{}, Missing{}, Long{mid});
+        result.Add(current, Missing{}, Missing{}, Long{mid});
       }
       return;
     }
-    if (less(result.at(mid), current_)) {
+    if (less(*result.entry(mid), current)) {
       low = mid;
     } else {
       high = mid;

@@ -38,9 +38,18 @@ class VariantSorter : public Dispatch {
 
   // Replaces Result with a new collection, then inserts the items of Data in
   // order, without their keys. Error 91 when no Data is set.
+  //
+  // A handler may change Data (the current item included) as the collection's
+  // enumeration rule allows, set Data to another collection (this run goes on
+  // with the one it started with), drop the sorter, or call Sort again. Each run
+  // has its own current item and result collection: a nested run shows its own
+  // result in Result until it returns, the outer one's is shown again from then
+  // on, and a run that ends (normally or by an error) leaves its own result in
+  // Result. The cancelled flag is the sorter's, shared by nested runs.
   void Sort();
 
-  // Event sinks, called in the order they were added.
+  // Event sinks, called in the order they were added. Sinks added by a handler are
+  // called from the next event on; a sink removed by a handler is not called again.
   void addSink(std::shared_ptr<VariantSorterEvents> sink);
   void removeSink(const std::shared_ptr<VariantSorterEvents>& sink);
   // A sink reached by name: its "OnItem" method gets Count and Cancel, and what it
@@ -58,13 +67,13 @@ class VariantSorter : public Dispatch {
   explicit VariantSorter(Key);
 
  private:
-  void insertCurrent();
+  void raiseOnItem(Long count);
+  static void insertInto(Collection& result, const Variant& current);
 
   std::shared_ptr<Collection> data_;
   std::shared_ptr<Collection> result_;
   Long eventFrequency_ = 0;
   Boolean cancelled_ = false;
-  Variant current_;
   std::vector<std::shared_ptr<VariantSorterEvents>> sinks_;
   std::vector<std::pair<Object, std::shared_ptr<VariantSorterEvents>>> namedSinks_;
 };

@@ -8,10 +8,32 @@
 
 namespace ra_riz {
 
+// Entries an iterator still stands on outlive the collection, detached, so that
+// the loop ends at its next step instead of reading the freed chunks.
 Collection::~Collection() {
   for (const auto& chunk : chunks_) {
-    for (Node* node : chunk->items) delete node;
+    for (Node* node : chunk->items) detach(node, nullptr);
   }
+}
+
+void Collection::release(Node* node) {
+  // Iterative: a long run of removed entries may hold each other in a chain.
+  while (node != nullptr && --node->holders == 0) {
+    Node* next = node->next;
+    delete node;
+    node = next;
+  }
+}
+
+void Collection::detach(Node* node, Node* next) {
+  if (node->holders == 1) {
+    delete node;
+    return;
+  }
+  node->chunk = nullptr;
+  node->next = next;
+  if (next != nullptr) ++next->holders;
+  --node->holders;
 }
 
 void Collection::addToChunk(std::size_t chunk, long delta) {
@@ -34,21 +56,39 @@ void Collection::renumberFrom(std::size_t chunk) {
 }
 
 Collection::const_iterator& Collection::const_iterator::operator++() {
-  const Chunk& chunk = *node_->chunk;
-  // The entry is where it was last seen unless the loop's body moved it.
-  if (offset_ >= chunk.items.size() || chunk.items[offset_] != node_) {
-    offset_ = static_cast<std::size_t>(std::find(chunk.items.begin(), chunk.items.end(), node_) -
-                                       chunk.items.begin());
-  }
-  if (++offset_ < chunk.items.size()) {
-    node_ = chunk.items[offset_];
-  } else if (chunk.index + 1 < owner_->chunks_.size()) {
-    node_ = owner_->chunks_[chunk.index + 1]->items.front();
-    offset_ = 0;
+  Node* const from = node_;
+  Node* to = nullptr;
+  if (const Chunk* chunk = from->chunk) {
+    // The entry is where it was last seen unless the loop's body moved it.
+    if (offset_ >= chunk->items.size() || chunk->items[offset_] != from) {
+      offset_ = static_cast<std::size_t>(std::find(chunk->items.begin(), chunk->items.end(), from) -
+                                         chunk->items.begin());
+    }
+    if (++offset_ < chunk->items.size()) {
+      to = chunk->items[offset_];
+    } else if (chunk->index + 1 < chunk->owner->chunks_.size()) {
+      to = chunk->owner->chunks_[chunk->index + 1]->items.front();
+      offset_ = 0;
+    }
   } else {
-    node_ = nullptr;
+    to = from->next;
+    while (to != nullptr && to->chunk == nullptr) to = to->next;
+    offset_ = 0;
   }
+  if (to != nullptr) ++to->holders;
+  node_ = to;
+  // Last: freeing `from` may free the value of an object whose destructor runs
+  // host code.
+  release(from);
   return *this;
+}
+
+Collection::const_iterator Collection::entry(Long position) const {
+  if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
+  const auto [chunk, offset] = locate(static_cast<std::size_t>(position - 1));
+  const_iterator it(chunks_[chunk]->items[offset]);
+  it.offset_ = offset;
+  return it;
 }
 
 std::pair<std::size_t, std::size_t> Collection::locate(std::size_t position) const {
@@ -73,6 +113,7 @@ Collection::Node* Collection::nodeAt(std::size_t position) const {
 void Collection::insertAt(std::size_t position, Node* node) {
   if (chunks_.empty()) {
     chunks_.push_back(std::make_unique<Chunk>());
+    chunks_.back()->owner = this;
     renumberFrom(0);
   }
   // The end of the collection belongs to the last chunk.
@@ -88,6 +129,7 @@ void Collection::insertAt(std::size_t position, Node* node) {
     return;
   }
   auto upper = std::make_unique<Chunk>();
+  upper->owner = this;
   const auto half = target.items.begin() + static_cast<std::ptrdiff_t>(kChunkMax / 2);
   upper->items.assign(half, target.items.end());
   target.items.erase(half, target.items.end());
@@ -108,7 +150,10 @@ void Collection::eraseAt(std::size_t position) {
   } else {
     addToChunk(chunk, -1);
   }
-  delete node;
+  // Only a node that something else holds needs to know where the loop goes on.
+  Node* next = nullptr;
+  if (node->holders > 1 && position < count_) next = nodeAt(position);
+  detach(node, next);
 }
 
 std::size_t Collection::positionOf(const Variant& index) const {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,12 @@ class LoggingSort : public ISort {
  public:
   Boolean Greater(Variant& SmallerValue, Variant& GreaterValue) override {
     log("Greater", SmallerValue, GreaterValue);
+    if (const auto answer = runHook(SmallerValue)) return *answer;
     return GreaterValue.toDouble() > SmallerValue.toDouble();
   }
   Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue) override {
     log("Smaller", SmallerValue, GreaterValue);
+    if (const auto answer = runHook(GreaterValue)) return *answer;
     return SmallerValue.toDouble() < GreaterValue.toDouble();
   }
   Boolean Equal(Variant& Value1, Variant& Value2) override {
@@ -37,8 +40,16 @@ class LoggingSort : public ISort {
   std::vector<std::string> calls;
   // Runs before the answer of the call with this number (1-based); may throw.
   int failAt = 0;
+  // Runs in Greater and Smaller with the collection's element; may change the
+  // collection, raise, or give the answer.
+  std::function<std::optional<bool>(const Variant& element)> hook;
 
  private:
+  std::optional<bool> runHook(const Variant& element) {
+    if (!hook) return std::nullopt;
+    const auto keep = hook;  // the hook may drop the predicate
+    return keep(element);
+  }
   void log(const char* name, const Variant& a, const Variant& b) {
     calls.push_back(std::string(name) + "(" + text(a) + "," + text(b) + ")");
     if (static_cast<int>(calls.size()) == failAt) throw Error(1234, u"host", u"predicate failed");
@@ -100,6 +111,19 @@ Object makeCollection(Kind kind, const std::vector<Variant>& items) {
   auto c = Collection::create();
   for (const Variant& v : items) c->Add(v);
   return c;
+}
+
+void removeAt(const Object& collection, Long position) {
+  if (auto* host = dynamic_cast<HostList*>(collection.get())) {
+    host->items.erase(host->items.begin() + (position - 1));
+  } else {
+    dynamic_cast<Collection&>(*collection).Remove(position);
+  }
+}
+
+void add(const Object& collection, const Variant& item, Long before) {
+  Variant args[] = {item, Missing{}, before};
+  collection->call(u"Add", args);
 }
 
 class CollecionManagerTest : public ::testing::TestWithParam<Kind> {
@@ -198,6 +222,146 @@ TEST_P(CollecionManagerTest, ErrorsReachTheCallerAndNothingIsAdded) {
   manager->Collection(empty);
   EXPECT_EQ(manager->GainToBack(item), 1);
   EXPECT_EQ(contentsOf(empty), (std::vector<std::string>{"Long 2"}));
+}
+
+// A predicate that changes the collection it is asked about. The native
+// collection is walked by its enumeration rule, a host's by position up to its
+// Count; a position past the end appends.
+TEST_P(CollecionManagerTest, APredicateMayChangeTheCollection) {
+  struct Case {
+    const char* name;
+    std::vector<Variant> initial;
+    Long item;
+    // Runs in each predicate call with the element asked about; may answer.
+    std::function<std::optional<bool>(const Object&, const Variant&, int call)> action;
+    Long nativePosition;
+    std::vector<std::string> nativeAfter;
+    Long hostPosition;
+    std::vector<std::string> hostAfter;
+  };
+  const auto removeValue = [](const Object& c, const Variant& value) {
+    for (Long i = 1; i <= c->get(u"Count").toLong(); ++i) {
+      Variant index = i;
+      if (c->get(u"Item", std::span<Variant>(&index, 1)) == value) {
+        removeAt(c, i);
+        return;
+      }
+    }
+  };
+  const auto clear = [](const Object& c) {
+    while (c->get(u"Count").toLong() > 0) removeAt(c, 1);
+  };
+  const Case cases[] = {
+      {"remove the element asked about",
+       {Long{1}, Long{3}, Long{5}, Long{7}},
+       6,
+       [&](const Object& c, const Variant& element, int call) -> std::optional<bool> {
+         if (call > 1) removeValue(c, element);
+         return std::nullopt;
+       },
+       1,
+       {"Long 6"},
+       0,
+       {"Long 3", "Long 7"}},
+      {"clear, then answer Greater true",
+       {Long{1}, Long{3}},
+       5,
+       [&](const Object& c, const Variant&, int) -> std::optional<bool> {
+         clear(c);
+         return true;
+       },
+       1,
+       {"Long 5"},
+       1,
+       {"Long 5"}},
+      {"clear while scanning",
+       {Long{1}, Long{3}, Long{5}},
+       2,
+       [&](const Object& c, const Variant&, int call) -> std::optional<bool> {
+         if (call == 2) clear(c);
+         return std::nullopt;
+       },
+       0,
+       {},
+       0,
+       {}},
+      {"remove everything from the element on, then answer true",
+       {Long{1}, Long{3}, Long{5}, Long{7}},
+       2,
+       [&](const Object& c, const Variant&, int call) -> std::optional<bool> {
+         if (call != 3) return std::nullopt;
+         while (c->get(u"Count").toLong() > 1) removeAt(c, c->get(u"Count").toLong());
+         return true;
+       },
+       2,
+       {"Long 1", "Long 2"},
+       2,
+       {"Long 1", "Long 2"}},
+      {"add before the element asked about",
+       {Long{1}, Long{3}, Long{5}},
+       4,
+       [&](const Object& c, const Variant&, int call) -> std::optional<bool> {
+         if (call == 3) add(c, Long{0}, 1);
+         return std::nullopt;
+       },
+       3,
+       {"Long 0", "Long 1", "Long 4", "Long 3", "Long 5"},
+       4,
+       {"Long 0", "Long 1", "Long 3", "Long 4", "Long 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Object collection = makeCollection(GetParam(), c.initial);
+    manager->Collection(collection);
+    int calls = 0;
+    predicate->hook = [&](const Variant& element) {
+      return c.action(collection, element, ++calls);
+    };
+    Variant item = c.item;
+    const bool native = GetParam() == Kind::Native;
+    EXPECT_EQ(manager->GainToBack(item), native ? c.nativePosition : c.hostPosition);
+    EXPECT_EQ(contentsOf(collection), native ? c.nativeAfter : c.hostAfter);
+  }
+}
+
+TEST_P(CollecionManagerTest, APredicateMayCallBackIntoTheManager) {
+  const Object collection = makeCollection(GetParam(), {Long{1}, Long{3}, Long{5}});
+  manager->Collection(collection);
+  bool nested = false;
+  predicate->hook = [&](const Variant&) -> std::optional<bool> {
+    if (nested) return std::nullopt;
+    nested = true;
+    Variant zero = Long{0};
+    EXPECT_EQ(manager->GainToBack(zero), 1);
+    manager->Collection(makeCollection(GetParam(), {}));  // the call keeps its own
+    manager.reset();                                      // and needs no manager
+    return std::nullopt;
+  };
+  Variant item = Long{4};
+  CollecionManager* raw = manager.get();
+  const std::weak_ptr<ISort> sort = predicate;
+  predicate.reset();
+  // Greater(5, 4) adds 0 in front before the scan starts.
+  EXPECT_EQ(raw->GainToBack(item), 4);
+  EXPECT_EQ(contentsOf(collection),
+            (std::vector<std::string>{"Long 0", "Long 1", "Long 3", "Long 4", "Long 5"}));
+  EXPECT_TRUE(sort.expired());
+}
+
+TEST_P(CollecionManagerTest, APredicateThatRemovesAndThenRaisesAddsNothing) {
+  const Object collection = makeCollection(GetParam(), {Long{1}, Long{3}, Long{5}});
+  manager->Collection(collection);
+  int calls = 0;
+  predicate->hook = [&](const Variant&) -> std::optional<bool> {
+    if (++calls == 2) {
+      removeAt(collection, 1);
+      throw Error(1234, u"host", u"predicate failed");
+    }
+    return std::nullopt;
+  };
+  Variant item = Long{2};
+  EXPECT_RAISES(1234, manager->GainToBack(item));
+  EXPECT_EQ(contentsOf(collection), (std::vector<std::string>{"Long 3", "Long 5"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Collections, CollecionManagerTest,

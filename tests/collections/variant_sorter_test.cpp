@@ -310,5 +310,148 @@ TEST_F(VariantSorterTest, AnUncomparableItemRaises13AndKeepsWhatWasInserted) {
   }
 }
 
+// What a handler may do to the data being walked, the item about to be inserted
+// included: the run goes on by the collection's enumeration rule and inserts the
+// items it reached, each once.
+TEST_F(VariantSorterTest, AHandlerMayChangeTheDataBeingSorted) {
+  struct Case {
+    const char* name;
+    std::function<void(Collection& data, Long count)> handler;
+    std::vector<std::string> result;
+    std::vector<std::string> dataAfter;
+  };
+  const Case cases[] = {
+      {"remove the current item each time",
+       [](Collection& d, Long) { d.Remove(Long{1}); },
+       {"Long 1", "Long 2", "Long 3", "Long 4", "Long 5"},
+       {}},
+      {"remove the next item",
+       [](Collection& d, Long n) {
+         if (n == 2) d.Remove(Long{3});
+       },
+       {"Long 1", "Long 2", "Long 4", "Long 5"},
+       {"Long 5", "Long 4", "Long 2", "Long 1"}},
+      {"remove the current item and the one after it",
+       [](Collection& d, Long n) {
+         if (n != 2) return;
+         d.Remove(Long{2});
+         d.Remove(Long{2});
+       },
+       {"Long 1", "Long 2", "Long 4", "Long 5"},
+       {"Long 5", "Long 2", "Long 1"}},
+      {"add behind the current item",
+       [](Collection& d, Long n) {
+         if (n == 1) d.Add(Long{0}, Missing{}, Missing{}, Long{1});
+       },
+       {"Long 0", "Long 1", "Long 2", "Long 3", "Long 4", "Long 5"},
+       {"Long 5", "Long 0", "Long 4", "Long 3", "Long 2", "Long 1"}},
+      {"clear",
+       [](Collection& d, Long n) {
+         if (n == 3) {
+           while (d.Count() > 0) d.Remove(Long{1});
+         }
+       },
+       {"Long 3", "Long 4", "Long 5"},
+       {}},
+  };
+  sorter->EventFrequency(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto data = collectionOf({Long{5}, Long{4}, Long{3}, Long{2}, Long{1}});
+    events->handler = [&](Long count, Boolean&) { c.handler(*data, count); };
+    sorter->Data(data);
+    sorter->Sort();
+    EXPECT_EQ(result(), c.result);
+    EXPECT_EQ(describeAll(*data), c.dataAfter);
+  }
+}
+
+TEST_F(VariantSorterTest, ARunKeepsTheDataItStartedWith) {
+  // Data replaced, and the run left holding the only reference to what it walks.
+  sorter->Data(collectionOf({Long{3}, Long{1}, Long{2}}));
+  const auto other = collectionOf({Long{9}});
+  events->handler = [&](Long count, Boolean&) {
+    if (count == 1) sorter->Data(other);
+  };
+  sorter->EventFrequency(1);
+  sorter->Sort();
+  EXPECT_EQ(result(), (std::vector<std::string>{"Long 1", "Long 2", "Long 3"}));
+  EXPECT_EQ(sorter->Data(), other);
+}
+
+TEST_F(VariantSorterTest, AnErrorFromAHandlerReachesTheCallerAfterTheItemsBeforeIt) {
+  events->handler = [&](Long count, Boolean&) {
+    if (count == 2) sorter->Data()->Remove(Long{2});
+    if (count == 3) throw Error(1234, u"host", u"handler failed");
+  };
+  sorter->EventFrequency(1);
+  EXPECT_RAISES(1234, sort({Long{5}, Long{4}, Long{3}, Long{2}}));
+  EXPECT_EQ(result(), (std::vector<std::string>{"Long 4", "Long 5"}));
+}
+
+TEST_F(VariantSorterTest, ANestedSortHasItsOwnRunAndResult) {
+  std::shared_ptr<Collection> outer;
+  std::shared_ptr<Collection> nested;
+  bool inNested = false;
+  events->handler = [&](Long count, Boolean&) {
+    if (inNested) return;
+    EXPECT_EQ(sorter->Result(), outer == nullptr ? sorter->Result() : outer);
+    outer = sorter->Result();
+    EXPECT_EQ(outer->Count(), count - 1);
+    if (count != 2) return;
+    sorter->Data()->Remove(Long{2});  // the current item, before the nested run
+    inNested = true;
+    sorter->Sort();
+    inNested = false;
+    nested = sorter->Result();
+    EXPECT_NE(nested, outer);
+    EXPECT_EQ(describeAll(*nested), (std::vector<std::string>{"Long 1", "Long 3"}));
+  };
+  sorter->EventFrequency(1);
+  sort({Long{3}, Long{2}, Long{1}});
+  EXPECT_EQ(sorter->Result(), outer);
+  EXPECT_EQ(result(), (std::vector<std::string>{"Long 1", "Long 2", "Long 3"}));
+  EXPECT_EQ(describeAll(*nested), (std::vector<std::string>{"Long 1", "Long 3"}));
+}
+
+TEST_F(VariantSorterTest, AHandlerMayDropTheSorter) {
+  std::shared_ptr<Collection> seen;
+  auto data = collectionOf({Long{2}, Long{3}, Long{1}});
+  sorter->Data(data);
+  sorter->EventFrequency(1);
+  std::weak_ptr<VariantSorter> alive = sorter;
+  VariantSorter* raw = sorter.get();
+  events->handler = [&](Long count, Boolean&) {
+    if (count == 1) sorter.reset();
+    seen = raw->Result();
+  };
+  raw->Sort();
+  EXPECT_TRUE(alive.expired());  // once the run is over
+  EXPECT_EQ(describeAll(*seen), (std::vector<std::string>{"Long 1", "Long 2", "Long 3"}));
+}
+
+TEST_F(VariantSorterTest, SinksRemovedByAHandlerAreNotCalledAgain) {
+  std::vector<std::string> calls;
+  auto second = std::make_shared<Recorder>();
+  auto third = std::make_shared<Recorder>();
+  events->handler = [&](Long count, Boolean&) {
+    calls.push_back("first " + std::to_string(count));
+    if (count == 2) {
+      sorter->removeSink(second);  // before its turn in this round
+      sorter->removeSink(events);
+      sorter->addSink(third);  // from the next event on
+    }
+  };
+  second->handler = [&](Long count, Boolean&) {
+    calls.push_back("second " + std::to_string(count));
+  };
+  third->handler = [&](Long count, Boolean&) { calls.push_back("third " + std::to_string(count)); };
+  sorter->addSink(second);
+  sorter->EventFrequency(1);
+  sort({Long{1}, Long{2}, Long{3}});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1", "first 2", "third 3"}));
+  EXPECT_EQ(sorter->Result()->Count(), 3);
+}
+
 }  // namespace
 }  // namespace ra_riz

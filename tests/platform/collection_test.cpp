@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "ra_riz/platform/collection.h"
+#include "tests/platform/collection_exercise.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace ra_riz {
@@ -360,6 +362,177 @@ TEST(Collection, MatchesAReferenceModelUnderRandomOperations) {
         }
       }
     }
+  }
+}
+
+// A loop's body may remove the entry the loop stands on, too: the loop goes on
+// with the entry that followed it then, skipping entries removed since.
+TEST(Collection, ALoopSurvivesChangesToTheEntryItStandsOn) {
+  using Body = std::function<void(Collection&, Long)>;
+  const auto key = [](Long v) -> Variant { return fromAscii("k" + std::to_string(v)); };
+  const auto removeIfThere = [&](Collection& c, Long v) {
+    try {
+      c.Remove(key(v));
+    } catch (const Error&) {
+    }
+  };
+  const auto clear = [](Collection& c) {
+    while (c.Count() > 0) c.Remove(Long{1});
+  };
+  struct Case {
+    const char* name;
+    Long count;
+    Body body;  // run at every entry reached
+    std::vector<Long> seen;
+    std::vector<Long> left;
+  };
+  const auto range = [](Long from, Long to) {
+    std::vector<Long> out;
+    for (Long v = from; v < to; ++v) out.push_back(v);
+    return out;
+  };
+  const Case cases[] = {
+      {"remove the current one",
+       10,
+       [&](Collection& c, Long v) { c.Remove(key(v)); },
+       range(0, 10),
+       {}},
+      {"remove the current one, across many chunks",
+       3000,
+       [&](Collection& c, Long v) { c.Remove(key(v)); },
+       range(0, 3000),
+       {}},
+      {"remove the current one and the next",
+       10,
+       [&](Collection& c, Long v) {
+         c.Remove(key(v));
+         removeIfThere(c, v + 1);
+       },
+       {0, 2, 4, 6, 8},
+       {}},
+      {"remove the next one, then the current",
+       10,
+       [&](Collection& c, Long v) {
+         if (v != 3) return;
+         c.Remove(key(4));
+         c.Remove(key(3));
+       },
+       {0, 1, 2, 3, 5, 6, 7, 8, 9},
+       {0, 1, 2, 5, 6, 7, 8, 9}},
+      {"replace the current one", 10,
+       [&](Collection& c, Long v) {
+         if (v >= 100) return;
+         c.Remove(key(v));
+         if (v < 9) {
+           c.Add(v + 100, key(v + 100), key(v + 1));
+         } else {
+           c.Add(v + 100, key(v + 100));
+         }
+       },
+       range(0, 10), range(100, 110)},
+      {"add behind the current one",
+       10,
+       [&](Collection& c, Long v) {
+         if (v == 2) c.Add(Long{50}, key(50), Missing{}, key(2));
+       },
+       {0, 1, 2, 50, 3, 4, 5, 6, 7, 8, 9},
+       {0, 1, 2, 50, 3, 4, 5, 6, 7, 8, 9}},
+      {"add before the current one",
+       10,
+       [&](Collection& c, Long v) {
+         if (v == 2) c.Add(Long{50}, key(50), key(2));
+       },
+       range(0, 10),
+       {0, 1, 50, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"remove the current one, add where it was",
+       10,
+       [&](Collection& c, Long v) {
+         if (v != 5) return;
+         c.Remove(key(5));
+         c.Add(Long{50}, key(50), Missing{}, key(4));
+       },
+       range(0, 10),
+       {0, 1, 2, 3, 4, 50, 6, 7, 8, 9}},
+      {"clear",
+       10,
+       [&](Collection& c, Long v) {
+         if (v == 4) clear(c);
+       },
+       range(0, 5),
+       {}},
+      {"clear and refill",
+       10,
+       [&](Collection& c, Long v) {
+         if (v != 4) return;
+         clear(c);
+         c.Add(Long{100});
+         c.Add(Long{101});
+       },
+       range(0, 5),
+       {100, 101}},
+      {"remove all behind the current one, then it",
+       10,
+       [&](Collection& c, Long v) {
+         if (v != 4) return;
+         while (c.Count() > 5) c.Remove(c.Count());
+         c.Remove(key(4));
+       },
+       range(0, 5),
+       {0, 1, 2, 3}},
+      {"a nested loop removes every entry it reaches",
+       10,
+       [&](Collection& c, Long v) {
+         if (v != 3) return;
+         for (auto it = c.begin(); it != c.end(); ++it) c.Remove(Long{1});
+       },
+       range(0, 4),
+       {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto c = Collection::create();
+    for (Long v = 0; v < test.count; ++v) c->Add(v, key(v));
+    std::vector<Variant> seen;
+    for (const Variant& v : *c) {
+      seen.push_back(v);
+      ASSERT_LT(seen.size(), 10000u);
+      test.body(*c, *v.getIf<Long>());
+    }
+    EXPECT_EQ(seen, std::vector<Variant>(test.seen.begin(), test.seen.end()));
+    EXPECT_EQ(contents(*c), std::vector<Variant>(test.left.begin(), test.left.end()));
+  }
+}
+
+TEST(Collection, ALoopEndsWhenItsCollectionIsDropped) {
+  auto c = Collection::create();
+  for (Long v = 0; v < 5; ++v) c->Add(v);
+  auto again = Collection::create();
+  std::vector<Variant> seen;
+  for (auto it = c->begin(); it != c->end(); ++it) {
+    seen.push_back(*it);
+    if (*it == Variant(Long{1})) {
+      c->Remove(Long{2});  // the loop's entry is removed first, then the rest go
+      auto last = c->begin();
+      ++last;
+      c = again;  // the last reference
+      EXPECT_EQ(*it, Variant(Long{1}));
+      EXPECT_EQ(*last, Variant(Long{2}));  // an entry held elsewhere stays readable
+    }
+  }
+  EXPECT_EQ(seen, longs({0, 1}));
+}
+
+TEST(Collection, LoopsFollowTheEnumerationRuleUnderRandomChanges) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 random(seed);
+    std::string failure;
+    test::CollectionExercise exercise(
+        [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); },
+        [&](bool ok, const char* what) {
+          if (!ok && failure.empty()) failure = what;
+        });
+    for (int step = 0; step < 200 && failure.empty(); ++step) exercise.step();
+    ASSERT_EQ(failure, "") << "seed " << seed;
   }
 }
 
