@@ -1,6 +1,7 @@
 #include "ra_riz/platform/process_launcher.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -94,7 +95,23 @@ class Reaper {
     int pidfd;  // -1 where the kernel gave none
   };
 
-  Reaper() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  Reaper() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    // A host that forks gets a copy without the thread, holding its parent's
+    // children and wake-up counter: the child starts its own from scratch.
+    ::pthread_atfork([] { instance().mutex_.lock(); }, [] { instance().mutex_.unlock(); },
+                     [] { instance().startAfresh(); });
+  }
+
+  void startAfresh() noexcept {
+    for (const Orphan& o : orphans_) {
+      if (o.pidfd >= 0) ::close(o.pidfd);
+    }
+    orphans_.clear();
+    started_ = false;
+    if (wake_ >= 0) ::close(wake_);
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    mutex_.unlock();
+  }
 
   void sweepLocked() noexcept {
     std::erase_if(orphans_, [](const Orphan& o) {
@@ -133,7 +150,7 @@ class Reaper {
   std::mutex mutex_;
   std::vector<Orphan> orphans_;
   bool started_ = false;
-  const int wake_;
+  int wake_;
 };
 
 class PosixChild : public ChildProcess {

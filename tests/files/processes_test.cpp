@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -324,6 +325,34 @@ TEST_F(ShellAndWait, WaitingHoldsWhenTheHostIgnoresSigchld) {
   }
   EXPECT_TRUE(eventually([] { return ourChildren().all == 0; }));
   ::sigaction(SIGCHLD, &previous, nullptr);
+}
+
+// Under a process limit neither a launch nor the reaping of a child not waited for
+// may end the host: a launch that cannot start raises 53, nothing else happens.
+TEST_F(ShellAndWait, AProcessLimitGivesErrorsNotACrash) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Root is not bound by the limit: the check runs as nobody.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const rlimit few{12, 12};
+    if (::setrlimit(RLIMIT_NPROC, &few) != 0) ::_exit(4);
+    int refused = 0;
+    for (int i = 0; i < 100; ++i) {
+      Boolean wait = false;
+      try {
+        mix_->fShellAndWait(u"/bin/sleep 0.2", wait);
+      } catch (const Error& e) {
+        if (e.number() != 53) ::_exit(5);
+        ++refused;
+      }
+    }
+    ::_exit(refused > 0 ? 0 : 6);  // the limit was reached and survived
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ShellAndWait, ManyLaunchesLeaveNoChildAndNoDescriptor) {
