@@ -66,9 +66,11 @@ check "proj" 0 "-3 0 -3 -2 off" -- proj 0 0 10 0 -3 -2
 check "circles" 0 "3.6 4.8" -- circles 0 0 10 0 6 8
 check "wrong count" 1 "" -- circles 0 0 10 0 6
 
-out=$(printf '0 0 10 0 6 8\n\n# a comment\n0 0 10 0 3 4\n0 0 10 0 4 6\n' | "$riz" circles - 2>/dev/null)
+# Line N of a batch's output answers line N of its input: blank and comment lines
+# come back as they are, a line without an answer as an ERROR line.
+out=$(printf '0 0 10 0 6 8\n\n# a comment\n0 0 10 0 3 4\n0 0 10 0 4 6\n1 2\n' | "$riz" circles - 2>/dev/null)
 rc=$?
-if [ "$rc" = 1 ] && [ "$out" = $'3.6 4.8\n4 0' ]; then
+if [ "$rc" = 1 ] && [ "$out" = $'3.6 4.8\n\n# a comment\nERROR: the circles do not meet\n4 0\nERROR: expected 6 numbers, got 2' ]; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
@@ -187,7 +189,7 @@ check "polar nan" 1 "" -- polar 0 0 nan 1
 check "bearing inf" 1 "" -- bearing 0 0 inf 1
 batch=$(printf '10 20 0 5\n0 0 nan 1\n' | "$riz" polar - 2>/dev/null)
 rc=$?
-if [ "$rc" = 1 ] && [ "$batch" = "10 25" ]; then
+if [ "$rc" = 1 ] && [ "$batch" = $'10 25\nERROR: not a finite number: nan' ]; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))

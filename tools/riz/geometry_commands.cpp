@@ -64,44 +64,44 @@ std::optional<Double> parseNumber(const std::string& text) {
   return value;
 }
 
-// One set of numbers through the computation; false when it failed.
-bool runOne(const std::string& name, const clsMix& mix, const Compute& compute,
-            const GeometryOptions& o, const std::vector<std::string>& words, std::size_t arity,
-            const std::string& where) {
+// One set of numbers through the computation: the result line, or the reason
+// there is none.
+Outcome runOne(const clsMix& mix, const Compute& compute, const GeometryOptions& o,
+               const std::vector<std::string>& words, std::size_t arity) {
   if (words.size() != arity) {
-    std::cerr << "riz " << name << ": " << where << "expected " << arity << " numbers, got "
-              << words.size() << '\n';
-    return false;
+    return {{},
+            "expected " + std::to_string(arity) + " numbers, got " + std::to_string(words.size())};
   }
   std::vector<Double> values;
   for (const auto& w : words) {
     const auto v = parseNumber(w);
-    if (!v) {
-      std::cerr << "riz " << name << ": " << where << "not a finite number: " << w << '\n';
-      return false;
-    }
+    if (!v) return {{}, "not a finite number: " + w};
     values.push_back(*v);
   }
   try {
-    const Outcome outcome = compute(mix, values, o);
-    if (!outcome.failure.empty()) {
-      std::cerr << "riz " << name << ": " << where << outcome.failure << '\n';
-      return false;
-    }
-    std::cout << outcome.line << '\n';
-    return true;
+    Outcome outcome = compute(mix, values, o);
+    if (!outcome.failure.empty()) outcome.line.clear();
+    return outcome;
   } catch (const Error& e) {
-    std::cerr << "riz " << name << ": " << where << e.what() << '\n';
-    return false;
+    return {{}, e.what()};
   }
 }
 
+// In a batch every input line gets exactly one output line, so that line N of the
+// output answers line N of the input: the result, an "ERROR: " line for a set that
+// has none, or the blank or comment line itself.
 int run(const std::string& name, const GeometryOptions& o, std::size_t arity,
         const Compute& compute) {
   if (o.dot) platform::install(std::shared_ptr<UserLocale>(std::make_shared<FixedLocale>(u'.', 0)));
   const auto mix = clsMix::create();
   if (!(o.values.size() == 1 && o.values[0] == "-")) {
-    return runOne(name, *mix, compute, o, o.values, arity, "") ? 0 : 1;
+    const Outcome outcome = runOne(*mix, compute, o, o.values, arity);
+    if (outcome.failure.empty()) {
+      std::cout << outcome.line << '\n';
+      return 0;
+    }
+    std::cerr << "riz " << name << ": " << outcome.failure << '\n';
+    return 1;
   }
   bool allOk = true;
   std::size_t lineNumber = 0;
@@ -110,9 +110,17 @@ int run(const std::string& name, const GeometryOptions& o, std::size_t arity,
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
-    if (words.empty() || words[0][0] == '#') continue;
-    const std::string where = "line " + std::to_string(lineNumber) + ": ";
-    allOk = runOne(name, *mix, compute, o, words, arity, where) && allOk;
+    if (words.empty() || words[0][0] == '#') {
+      std::cout << line << '\n';
+      continue;
+    }
+    const Outcome outcome = runOne(*mix, compute, o, words, arity);
+    if (outcome.failure.empty()) {
+      std::cout << outcome.line << '\n';
+    } else {
+      std::cout << "ERROR: " << outcome.failure << '\n';
+      allOk = false;
+    }
   }
   if (inputFailed(std::cin, name, lineNumber)) return 1;
   return allOk ? 0 : 1;
