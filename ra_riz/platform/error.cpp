@@ -53,7 +53,8 @@ String defaultErrorText(Long number) {
     case err::kDuplicateKey:
       return u"This key is already associated with an element of this collection";
     default:
-      return {};
+      // The runtime's text for every number it does not define itself.
+      return u"Application-defined or object-defined error";
   }
 }
 

@@ -36,7 +36,8 @@ inline constexpr Long kWrongArgumentCount = 450;
 inline constexpr Long kDuplicateKey = 457;
 }  // namespace err
 
-// The runtime's default description of a standard number; empty for others.
+// The runtime's default description of a number: its own text for a standard one,
+// "Application-defined or object-defined error" for any other.
 String defaultErrorText(Long number);
 
 class Error : public std::exception {

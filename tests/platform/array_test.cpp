@@ -106,7 +106,10 @@ TEST(Error, CarriesNumberSourceAndStandardText) {
   EXPECT_STREQ(e.what(), "Subscript out of range (9)");
   EXPECT_EQ(defaultErrorText(err::kOverflow), u"Overflow");
   EXPECT_EQ(defaultErrorText(err::kTypeMismatch), u"Type mismatch");
-  EXPECT_TRUE(defaultErrorText(12345).empty());
+  // A number the runtime does not define itself has its general text, never none.
+  EXPECT_EQ(defaultErrorText(12345), u"Application-defined or object-defined error");
+  EXPECT_EQ(Error(1001, u"frmMsgBoxWithChkAll/1").description(),
+            u"Application-defined or object-defined error");
 
   const Error own(1001, u"frmMsgBoxWithChkAll/1", u"N\u00E9v", u"help.chm", 42);
   EXPECT_EQ(own.helpFile(), u"help.chm");
