@@ -27,10 +27,15 @@ std::string pad(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-std::string drawMessageBox(const String& prompt, Long style, const String& title) {
+namespace {
+
+// A framed box: the caption in the top border, the text's lines, an empty line and
+// the row of buttons.
+std::string drawBox(const std::string& text, const std::string& caption,
+                    const std::string& buttons) {
   std::vector<std::string> lines;
   std::string line;
-  for (char c : toUtf8(prompt)) {
+  for (char c : text) {
     if (c == '\n') {
       lines.push_back(line), line.clear();
     } else if (c != '\r') {
@@ -38,12 +43,6 @@ std::string drawMessageBox(const String& prompt, Long style, const String& title
     }
   }
   lines.push_back(line);
-  const bool warning = (style & 0xF0) == mb::kIconExclamation;
-  if (warning) lines.front() = "(!) " + lines.front();
-  const bool defaultNo = isYesNo(style) && (style & mb::kDefButton2) != 0;
-  const std::string buttons =
-      isYesNo(style) ? (defaultNo ? "  [Y]es   <[N]o>" : " <[Y]es>   [N]o ") : "      < OK >";
-  const std::string caption = toUtf8(title);
   std::size_t width = std::max(columns(caption) + 2, columns(buttons));
   for (const auto& l : lines) width = std::max(width, columns(l));
 
@@ -54,6 +53,18 @@ std::string drawMessageBox(const String& prompt, Long style, const String& title
   box += "| " + pad(buttons, width) + " |\n";
   box += "+-" + std::string(width, '-') + "-+\n";
   return box;
+}
+
+}  // namespace
+
+std::string drawMessageBox(const String& prompt, Long style, const String& title) {
+  std::string text = toUtf8(prompt);
+  const bool warning = (style & 0xF0) == mb::kIconExclamation;
+  if (warning) text = "(!) " + text;
+  const bool defaultNo = isYesNo(style) && (style & mb::kDefButton2) != 0;
+  const std::string buttons =
+      isYesNo(style) ? (defaultNo ? "  [Y]es   <[N]o>" : " <[Y]es>   [N]o ") : "      < OK >";
+  return drawBox(text, toUtf8(title), buttons);
 }
 
 void UserInterface::unloadForm(const Object& form) {
@@ -91,13 +102,14 @@ void TerminalUserInterface::runCheckAllBox(dialogs::CheckAllBox& box) {
       text += std::string("\n[") + (box.checkAllState() ? "x" : " ") + "] " +
               toUtf8(layout.checkBox.caption);
     }
-    text += "\n";
+    // The caller's buttons and no others.
+    std::string buttons;
     for (Long i = 0; i < box.buttonCount(); ++i) {
       const bool focused = i == box.focusOnActivate();
-      text += std::string(focused ? " <" : "  ") + std::to_string(i + 1) + ": " +
-              toUtf8(layout.buttons[i].caption) + (focused ? ">" : " ");
+      buttons += std::string(focused ? " <" : "  ") + std::to_string(i + 1) + ": " +
+                 toUtf8(layout.buttons[i].caption) + (focused ? ">" : " ");
     }
-    std::fputs(drawMessageBox(fromUtf8(text), mb::kOk, box.title()).c_str(), out_);
+    std::fputs(drawBox(text, toUtf8(box.title()), buttons).c_str(), out_);
     std::fflush(out_);
   };
   draw();
