@@ -229,6 +229,30 @@ else
   printf 'FAIL charset missing input: exit %s, stderr [%s]\n' "$rc" "$err"
 fi
 
+# The manual page shows every command of --help, and its examples; the completion
+# offers the commands and each command's options.
+if [ -n "${RIZ_MAN:-}" ]; then
+  page=$(MANWIDTH=100 man -l "$RIZ_MAN" 2>&1)
+  missing=""
+  for cmd in $("$riz" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z0-9-]*\) .*/\1/p'); do
+    grep -q "^   $cmd\$" <<<"$page" || missing="$missing $cmd"
+  done
+  if [ -z "$missing" ] && [[ "$page" == *EXAMPLES*'$ riz bearing - --dot < traverse.txt'* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL manual page: missing [%s]\n%s\n' "$missing" "${page:0:300}"
+  fi
+  words=$(bash -c 'source "$1"; COMP_WORDS=(riz po); COMP_CWORD=1; _riz; echo "${COMPREPLY[*]}";
+    COMP_WORDS=(riz polar --d); COMP_CWORD=2; _riz; echo "${COMPREPLY[*]}"' _ "$RIZ_COMPLETION")
+  if [ "$words" = $'polar\n--digits --deg' ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL completion: [%s]\n' "$words"
+  fi
+fi
+
 # The version and the tour for newcomers.
 check "version" 0 "1.7.0.3" -- --version
 tour=$("$riz" tour 2>/dev/null </dev/null)
