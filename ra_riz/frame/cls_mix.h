@@ -10,6 +10,7 @@
 #include "ra_riz/files/file_names.h"
 #include "ra_riz/files/processes.h"
 #include "ra_riz/frame/language_follower.h"
+#include "ra_riz/geometry/angle_text_reader.h"
 #include "ra_riz/geometry/angles.h"
 #include "ra_riz/geometry/bearings.h"
 #include "ra_riz/geometry/constructions.h"
@@ -26,6 +27,7 @@ class clsMix : public Dispatch,
                public text::NumberParseMembers,
                public text::HelperMembers,
                public geometry::AngleMembers,
+               public geometry::AngleTextReaderMembers,
                public geometry::BearingMembers,
                public geometry::ConstructionMembers,
                public text::CharsetMembers,

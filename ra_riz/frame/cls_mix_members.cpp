@@ -270,6 +270,18 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
      [](clsMix& m, CallArgs& a) -> Variant {
        return m.fvRadToAngleSystem(a.get<Double>(0), a.get<Boolean>(1, false), a.get<Long>(2, 0));
      }},
+    {u"fbAngleFromText", M::Method, 3, 5,
+     [](clsMix& m, CallArgs& a) -> Variant {
+       Double rad = 0;
+       Integer failure = 0;
+       const Boolean result =
+           m.fbAngleFromText(a.get<String>(0), static_cast<EAngleText>(a.get<Long>(1)), rad,
+                             a.get<Boolean>(3, false), &failure);
+       // A failure leaves the caller's variable as it was, type included.
+       if (result) a.set(2, rad);
+       a.set(4, failure);
+       return result;
+     }},
     {u"fRadLimit", M::Method, 1, 1,
      [](clsMix& m, CallArgs& a) -> Variant {
        Double ang = a.get<Double>(0);

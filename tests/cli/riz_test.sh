@@ -52,6 +52,23 @@ gon decimal 63.661977
 split deg   57 17 44.81
 split gon   63 66 19.77" -- angle 1 --dot
 
+# Angle text read back: as people type it, and as riz prints it.
+check "angle from dms" 0 "100g 00c 00.00cc" -- angle "90 0 0" --from dms --gon --dot
+check "angle from dms minus" 0 "-1° 30' 00.00\"" -- angle "-0° 30' 00.00\"" --from dms --dms --dot
+check "angle from gon text" 0 "90° 00' 00.00\"" -- angle "100g 00c 00.00cc" --from gon-text --dms --dot
+check "angle from packed" 0 "57° 17' 44.81\"" -- angle 57.174481 --from packed --dms --dot
+check "angle from dms range" 1 "" -- angle "57° 60'" --from dms
+check "angle from dms garbage" 1 "" -- angle abc --from dms
+printed=$(printf '1\n-1\n0.5\n-1e-7\n104.1\n' | "$riz" angle - --dms --dot)
+batch=$(printf '%s\n57 60\n' "$printed" | "$riz" angle - --from dms --floored --dms --dot 2>/dev/null)
+rc=$?
+if [ "$rc" = 1 ] && [ "$batch" = "$printed" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL angle dms batch read back: exit %s, output [%s] (want [%s])\n' "$rc" "$batch" "$printed"
+fi
+
 # Survey computations, one line per input and a report for each bad line.
 check "bearing" 0 "2.498091544796509 5 143° 07' 48.37\"" -- bearing 0 0 3 -4 --dot
 check "bearing mat" 0 "5.35589008918 5 306° 52' 11.63\"" -- bearing 0 0 3 -4 --system mat --digits 12 --dot

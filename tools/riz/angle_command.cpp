@@ -17,6 +17,7 @@ using namespace ra_riz;
 struct AngleOptions {
   std::string value;
   std::string from = "rad";
+  bool floored = false;
   bool dms = false;
   bool gon = false;
   bool packed = false;
@@ -25,10 +26,51 @@ struct AngleOptions {
 };
 
 // The user's notation first, then the point, so "1.5" works under any locale.
-std::optional<Double> readNumber(const std::string& text) {
+std::optional<Double> readNumber(const String& text) {
+  if (auto v = platform::userLocale()->textToDouble(text)) return v;
+  return FixedLocale(u'.', 0).textToDouble(text);
+}
+
+const char* failureText(Integer code) {
+  namespace fail = geometry::angle_text_failure;
+  switch (code) {
+    case fail::kEmpty:
+      return "empty";
+    case fail::kMisplacedSign:
+      return "a sign out of place";
+    case fail::kRepeatedUnit:
+      return "a unit sign given twice";
+    case fail::kUnitOrder:
+      return "unit signs out of order";
+    case fail::kFractionNotLast:
+      return "a fraction before the last part";
+    case fail::kPartRange:
+      return "minutes or seconds out of range";
+    case fail::kNotFinite:
+      return "not finite";
+    default:
+      return "not an angle";
+  }
+}
+
+// The value in radians, or why it is not one.
+std::optional<Double> readAngle(const clsMix& mix, const AngleOptions& o, const std::string& text,
+                                std::string& why) {
   const String wide = fromUtf8(text);
-  if (auto v = platform::userLocale()->textToDouble(wide)) return v;
-  return FixedLocale(u'.', 0).textToDouble(wide);
+  if (o.from == "dms" || o.from == "gon-text" || o.from == "packed") {
+    const EAngleText kind = o.from == "dms" ? eatDms : o.from == "gon-text" ? eatGon : eatPacked;
+    Double rad = 0;
+    Integer failure = 0;
+    if (mix.fbAngleFromText(wide, kind, rad, o.floored, &failure)) return rad;
+    why = "not an angle (failure " + std::to_string(failure) + ": " + failureText(failure) + ")";
+    return std::nullopt;
+  }
+  const auto value = readNumber(wide);
+  if (!value) {
+    why = "not a number";
+    return std::nullopt;
+  }
+  return o.from == "deg" ? mix.fFokRad(*value) : o.from == "gon" ? mix.f400Rad(*value) : *value;
 }
 
 std::string split(const clsMix& mix, Double rad, bool gon) {
@@ -40,10 +82,7 @@ std::string split(const clsMix& mix, Double rad, bool gon) {
 }
 
 // One input value: its lines, or an error for this value alone.
-std::string render(const clsMix& mix, const AngleOptions& o, Double value) {
-  const Double rad = o.from == "deg"   ? mix.fFokRad(value)
-                     : o.from == "gon" ? mix.f400Rad(value)
-                                       : value;
+std::string render(const clsMix& mix, const AngleOptions& o, Double rad) {
   const int forms = o.dms + o.gon + o.packed;
   if (forms == 1 && !o.all) {
     if (o.dms) return toUtf8(mix.fvRadFok(rad, true).toText());
@@ -71,13 +110,14 @@ int run(const AngleOptions& o) {
   if (o.dot) platform::install(std::shared_ptr<UserLocale>(std::make_shared<FixedLocale>(u'.', 0)));
   const auto mix = clsMix::create();
   auto one = [&](const std::string& text) {
-    const auto value = readNumber(text);
-    if (!value) {
-      std::cerr << "riz angle: not a number: " << text << '\n';
+    std::string why;
+    const auto rad = readAngle(*mix, o, text, why);
+    if (!rad) {
+      std::cerr << "riz angle: " << why << ": " << text << '\n';
       return false;
     }
     try {
-      std::cout << render(*mix, o, *value) << '\n';
+      std::cout << render(*mix, o, *rad) << '\n';
       return true;
     } catch (const Error& e) {
       std::cerr << "riz angle: " << text << ": " << e.what() << '\n';
@@ -105,8 +145,12 @@ void addAngleCommand(CLI::App& app, int& exitCode) {
   auto* cmd = app.add_subcommand("angle", "Print an angle as degree, gon and packed text");
   cmd->add_option("VALUE", o->value, "the angle, or - to read one value a line from stdin")
       ->required();
-  cmd->add_option("--from", o->from, "unit of the value: rad (default), deg or gon")
-      ->check(CLI::IsMember({"rad", "deg", "gon"}));
+  cmd->add_option("--from", o->from,
+                  "form of VALUE: rad (default), deg, gon, or the text forms dms (57 17 44.81), "
+                  "gon-text (63g 66c 19.77cc), packed (57.174481)")
+      ->check(CLI::IsMember({"rad", "deg", "gon", "dms", "gon-text", "packed"}));
+  cmd->add_flag("--floored", o->floored,
+                "read a minus as --dms and --packed print it: -58° 42' 15.19\" is -57.29°");
   cmd->add_flag("--dms", o->dms, "degrees, minutes, seconds: 57° 17' 44.81\"");
   cmd->add_flag("--gon", o->gon, "gon, centigon, centi-centigon: 63g 66c 19.77cc");
   cmd->add_flag("--packed", o->packed, "packed degrees: 57.174481");

@@ -15,7 +15,8 @@ bool inputFailed(const std::istream& in, const std::string& command, std::size_t
 // riz parse long|code|byte|longlong TEXT [--min N --max N] [--lang L] [--show]
 void addParseCommand(CLI::App& app, int& exitCode);
 
-// riz angle VALUE|- [--from rad|deg|gon] [--dms|--gon|--packed|--all] [--dot]
+// riz angle VALUE|- [--from rad|deg|gon|dms|gon-text|packed] [--floored]
+//           [--dms|--gon|--packed|--all] [--dot]
 void addAngleCommand(CLI::App& app, int& exitCode);
 
 // riz bearing|polar|arc|isect|orto|proj|circles NUMBERS...|- [--digits N]
