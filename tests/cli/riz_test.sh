@@ -62,7 +62,7 @@ check "angle from dms garbage" 1 "" -- angle abc --from dms
 printed=$(printf '1\n-1\n0.5\n-1e-7\n104.1\n' | "$riz" angle - --dms --dot)
 batch=$(printf '%s\n57 60\n' "$printed" | "$riz" angle - --from dms --floored --dms --dot 2>/dev/null)
 rc=$?
-if [ "$rc" = 1 ] && [ "$batch" = "$printed" ]; then
+if [ "$rc" = 1 ] && [ "$batch" = "$printed"$'\nERROR: not an angle (failure 7: minutes or seconds out of range): 57 60' ]; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))

@@ -1,6 +1,7 @@
 // riz angle: an angle in the forms hosts print it in.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ra_riz/frame/cls_mix.h"
@@ -109,30 +110,44 @@ std::string render(const clsMix& mix, const AngleOptions& o, Double rad) {
 int run(const AngleOptions& o) {
   if (o.dot) platform::install(std::shared_ptr<UserLocale>(std::make_shared<FixedLocale>(u'.', 0)));
   const auto mix = clsMix::create();
-  auto one = [&](const std::string& text) {
-    std::string why;
+  // The lines for one value, or the reason there are none.
+  auto one = [&](const std::string& text, std::string& why) -> std::optional<std::string> {
     const auto rad = readAngle(*mix, o, text, why);
     if (!rad) {
-      std::cerr << "riz angle: " << why << ": " << text << '\n';
-      return false;
+      why += ": " + text;
+      return std::nullopt;
     }
     try {
-      std::cout << render(*mix, o, *rad) << '\n';
-      return true;
+      return render(*mix, o, *rad);
     } catch (const Error& e) {
-      std::cerr << "riz angle: " << text << ": " << e.what() << '\n';
-      return false;
+      why = text + ": " + e.what();
+      return std::nullopt;
     }
   };
-  if (o.value != "-") return one(o.value) ? 0 : 1;
+  if (o.value != "-") {
+    std::string why;
+    const auto lines = one(o.value, why);
+    if (lines) std::cout << *lines << '\n';
+    if (!lines) std::cerr << "riz angle: " << why << '\n';
+    return lines ? 0 : 1;
+  }
+  // Output line N answers input line N (with one form chosen): blank and comment
+  // lines come back as they are, a value without an answer as an ERROR line.
   bool allOk = true;
   std::size_t lineNumber = 0;
   for (std::string line; std::getline(std::cin, line);) {
     ++lineNumber;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') {
+      std::cout << line << '\n';
+      continue;
+    }
     line.erase(0, line.find_first_not_of(" \t"));
     line.erase(line.find_last_not_of(" \t\r") + 1);
-    allOk = one(line) && allOk;
+    std::string why;
+    const auto lines = one(line, why);
+    std::cout << (lines ? *lines : "ERROR: " + why) << '\n';
+    allOk = lines.has_value() && allOk;
   }
   if (inputFailed(std::cin, "angle", lineNumber)) return 1;
   return allOk ? 0 : 1;
