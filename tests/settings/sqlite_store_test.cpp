@@ -117,7 +117,7 @@ class SqliteStoreTest : public ::testing::Test {
 
   // Every operation raises 75 naming the file; the file keeps its bytes, and no
   // journal is left beside it, while the store object lives on and after it.
-  void expectRefusedUntouched(const std::string& file) {
+  void expectRefusedUntouched(const std::string& file, const char* reason = nullptr) {
     const std::string before = readBytes(file);
     const auto expectUntouched = [&](const char* when) {
       const std::string after = readBytes(file);
@@ -137,6 +137,10 @@ class SqliteStoreTest : public ::testing::Test {
           EXPECT_EQ(e.number(), 75) << what;
           EXPECT_NE(toUtf8(e.description()).find(file), std::string::npos)
               << what << ": " << toUtf8(e.description());
+          if (reason != nullptr) {
+            EXPECT_NE(toUtf8(e.description()).find(reason), std::string::npos)
+                << what << ": " << toUtf8(e.description());
+          }
         }
       };
       expectError("read", [&] { store.read(u"App", u"Settings", u"k10", u"default"); });
@@ -617,10 +621,28 @@ TEST_F(SqliteStoreTest, FirstFormatStoresReadAsBeforeAndGainTheMark) {
 
 TEST_F(SqliteStoreTest, OtherProgramsDatabasesAreRefusedAndKept) {
   const std::string table = kFirstFormatTable;
+  const std::string ours =
+      "PRAGMA application_id=" + std::to_string(SqliteSettingsStore::kApplicationId) + ";";
   const struct {
     const char* name;
     std::string script;
+    const char* reason = nullptr;
   } cases[] = {
+      // Marked as ours, yet not a table this version can use.
+      {"our mark on a table with one more column",
+       "CREATE TABLE settings (application TEXT NOT NULL, section TEXT NOT NULL,"
+       " key TEXT NOT NULL, value TEXT NOT NULL, extra TEXT,"
+       " PRIMARY KEY (application, section, key)) WITHOUT ROWID; PRAGMA user_version=1;" +
+           ours},
+      {"our mark on a settings table of other columns",
+       "CREATE TABLE settings (a, b); PRAGMA user_version=1;" + ours},
+      {"our mark on another program's table",
+       "CREATE TABLE people (name TEXT); PRAGMA user_version=1;" + ours},
+      {"our mark beside the table",
+       table + "CREATE TABLE other (x); PRAGMA user_version=1;" + ours},
+      {"our mark, a later format", table + "PRAGMA user_version=2;" + ours, "later version"},
+      {"our mark, a later format's tables",
+       "CREATE TABLE settings2 (x); PRAGMA user_version=7;" + ours, "later version"},
       {"another program's table",
        "CREATE TABLE people (name TEXT); INSERT INTO people VALUES ('x');"},
       {"another program's WAL database",
@@ -649,7 +671,7 @@ TEST_F(SqliteStoreTest, OtherProgramsDatabasesAreRefusedAndKept) {
     const std::string file = path(std::string(c.name) + ".sqlite3");
     runSql(file, c.script);
     ASSERT_FALSE(fs::exists(file + "-wal")) << "the other program left its journal";
-    expectRefusedUntouched(file);
+    expectRefusedUntouched(file, c.reason);
   }
 }
 
