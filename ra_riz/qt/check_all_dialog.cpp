@@ -17,6 +17,8 @@ QString labelText(const String& text) {
   return toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+bool isEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
+
 }  // namespace
 
 CheckAllDialog::CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX,
@@ -40,7 +42,8 @@ CheckAllDialog::CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX,
   for (int i = 0; i < 3; ++i) {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("cmd%1").arg(i));
-    button->setAutoDefault(false);
+    // The focused button shows as the one Enter presses; there is no fixed default.
+    button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this, [this, i] {
       if (box_.buttonPressed(i)) closeByCode();
     });
@@ -84,9 +87,7 @@ void CheckAllDialog::layOut() {
     place(buttons_[i], layout.buttons[i]);
     buttons_[i]->setText(toQString(layout.buttons[i].caption));
   }
-  const auto index = static_cast<std::size_t>(box_.focusOnActivate());
-  buttons_[index]->setDefault(true);
-  buttons_[index]->setFocus(Qt::OtherFocusReason);
+  buttons_[static_cast<std::size_t>(box_.focusOnActivate())]->setFocus(Qt::OtherFocusReason);
 }
 
 void CheckAllDialog::focusDefault() {
@@ -118,6 +119,12 @@ bool CheckAllDialog::eventFilter(QObject* watched, QEvent* e) {
     }
     // Escape that the model refuses must not reach the dialog's own reject.
     if (key->key() == Qt::Key_Escape) return true;
+    // Enter presses the focused button and nothing else: on the check box it must
+    // not fall through to QDialog, which would look for a default button.
+    if (isEnter(*key)) {
+      if (auto* button = qobject_cast<QPushButton*>(watched)) button->click();
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -127,7 +134,7 @@ void CheckAllDialog::keyPressEvent(QKeyEvent* e) {
     closeByCode();
     return;
   }
-  if (e->key() == Qt::Key_Escape) {
+  if (e->key() == Qt::Key_Escape || isEnter(*e)) {
     e->accept();
     return;
   }

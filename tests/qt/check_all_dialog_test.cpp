@@ -203,6 +203,77 @@ INSTANTIATE_TEST_SUITE_P(
             "escapeAndCloseRefused", true, 2, 2, false, {"esc", "close", "check", "1"}, 12, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keys typed, one by one, into whatever has the focus: "Tab", "Backtab", "Return",
+// "Enter" (the keypad's), "Space", "Escape". The focus starts on the default button;
+// the tab order is the check box, then the buttons left to right.
+struct KeyCase {
+  const char* name;
+  bool showChkAll;
+  Long cntButton;
+  Long defaultButton;
+  bool enableEsc;
+  const char* keys;
+  Long expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name << ": " << c.keys; }
+
+class CheckAllKeys : public CheckAllDialogTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CheckAllKeys, TheFocusedControlTakesTheKeys) {
+  const KeyCase& c = GetParam();
+  const QStringList keys = QString::fromLatin1(c.keys).split(QLatin1Char(' '));
+  static const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> kKeys = {
+      {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier}},
+      {QStringLiteral("Backtab"), {Qt::Key_Backtab, Qt::ShiftModifier}},
+      {QStringLiteral("Return"), {Qt::Key_Return, Qt::NoModifier}},
+      {QStringLiteral("Enter"), {Qt::Key_Enter, Qt::KeypadModifier}},
+      {QStringLiteral("Space"), {Qt::Key_Space, Qt::NoModifier}},
+      {QStringLiteral("Escape"), {Qt::Key_Escape, Qt::NoModifier}},
+  };
+  dialogs::CheckAllBox box(u"Prompt", u"Title", c.showChkAll, u"All", c.cntButton,
+                           {u"A", u"B", u"C"}, c.defaultButton, c.enableEsc);
+  // Every key but the last must leave the box open; the last must close it.
+  qsizetype typed = 0;
+  bool openAtTheEnd = false;
+  whenModal<QDialog>([&](QDialog* dialog) {
+    for (const QString& name : keys) {
+      ASSERT_TRUE(kKeys.contains(name)) << name.toStdString();
+      if (!dialog->isVisible()) break;
+      QWidget* target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+      const auto& [key, modifiers] = kKeys.at(name);
+      QTest::keyClick(target, key, modifiers);
+      ++typed;
+    }
+    openAtTheEnd = dialog->isVisible();
+    if (openAtTheEnd) dialog->done(0);
+  });
+  QtUserInterface().runCheckAllBox(box);
+  EXPECT_EQ(typed, keys.size()) << "closed too early";
+  EXPECT_FALSE(openAtTheEnd) << "the last key left the box open";
+  EXPECT_EQ(box.result(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CheckAllKeys,
+    ::testing::Values(
+        KeyCase{"returnPressesTheDefault", true, 3, 2, true, "Return", 2},
+        KeyCase{"keypadEnterPressesTheDefault", true, 3, 3, true, "Enter", 3},
+        KeyCase{"spacePressesTheDefault", true, 2, 1, true, "Space", 1},
+        KeyCase{"returnAfterTab", true, 3, 2, true, "Tab Return", 3},
+        KeyCase{"spaceAfterTwoTabs", true, 3, 1, true, "Tab Tab Space", 3},
+        KeyCase{"checkBoxByTabThenButton", true, 3, 1, true, "Tab Tab Tab Space Tab Return", 11},
+        KeyCase{"checkBoxByBacktab", true, 3, 2, true, "Backtab Backtab Space Tab Tab Enter", 12},
+        KeyCase{"spaceTogglesBack", true, 1, 1, true, "Tab Space Space Tab Return", 1},
+        KeyCase{"returnOnCheckBoxDoesNothing", true, 2, 1, true, "Tab Tab Return Tab Space", 1},
+        KeyCase{"returnOnCheckedBox", true, 2, 2, true, "Tab Space Return Enter Tab Return", 11},
+        KeyCase{"hiddenControlsSkipped", false, 2, 2, true, "Tab Return", 1},
+        KeyCase{"escape", true, 2, 2, true, "Escape", 0},
+        KeyCase{"escapeOnCheckedBox", true, 2, 1, true, "Tab Tab Space Escape", 0},
+        KeyCase{"escapeRefused", true, 2, 1, false, "Escape Return", 1},
+        KeyCase{"escapeRefusedOnCheckBox", true, 2, 2, false, "Tab Space Escape Tab Return", 11}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CheckAllDialogTest, ShownOnTheGuiThreadForACallFromAnotherThread) {
   bool onGuiThread = false;
   whenModal<QDialog>([&](QDialog* dialog) {
