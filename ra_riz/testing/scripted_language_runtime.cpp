@@ -11,14 +11,14 @@ class ScriptedLanguageRuntime::Support : public RuntimeSupport {
   Support(std::weak_ptr<ScriptedLanguageRuntime> runtime, std::shared_ptr<Subscriber> subscriber)
       : runtime_(std::move(runtime)), subscriber_(std::move(subscriber)) {}
   ~Support() override {
-    if (auto runtime = runtime_.lock()) std::erase(runtime->subscribers_, subscriber_);
+    if (auto runtime = runtime_.lock()) runtime->unsubscribe(subscriber_);
   }
   Long languageId() override {
     auto runtime = alive();
     if (runtime->failReadLanguage) throw Error(err::kAutomationError, u"ml_RuntimeSupport");
-    return runtime->languageId_;
+    return runtime->current().first;
   }
-  String language() override { return alive()->language_; }
+  String language() override { return alive()->current().second; }
 
  private:
   std::shared_ptr<ScriptedLanguageRuntime> alive() const {
@@ -49,24 +49,43 @@ ScriptedLanguageRuntime::ScriptedLanguageRuntime(Long languageId, String languag
     : languageId_(languageId), language_(std::move(language)) {}
 
 void ScriptedLanguageRuntime::raise(Long languageId, String language) {
-  setCurrent(languageId, std::move(language));
-  const auto live = subscribers_;  // a handler may subscribe or unsubscribe
-  for (const auto& s : live) s->handler(languageId_, language_);
+  setCurrent(languageId, language);
+  std::vector<std::shared_ptr<Subscriber>> live;
+  {
+    std::lock_guard lock(mutex_);
+    live = subscribers_;  // a handler may subscribe or unsubscribe
+  }
+  for (const auto& s : live) s->handler(languageId, language);
 }
 
 void ScriptedLanguageRuntime::setCurrent(Long languageId, String language) {
+  std::lock_guard lock(mutex_);
   languageId_ = languageId;
   language_ = std::move(language);
 }
 
+std::pair<Long, String> ScriptedLanguageRuntime::current() const {
+  std::lock_guard lock(mutex_);
+  return {languageId_, language_};
+}
+
 int ScriptedLanguageRuntime::liveSubscribers() const {
+  std::lock_guard lock(mutex_);
   return static_cast<int>(subscribers_.size());
+}
+
+void ScriptedLanguageRuntime::unsubscribe(const std::shared_ptr<Subscriber>& subscriber) {
+  std::lock_guard lock(mutex_);
+  std::erase(subscribers_, subscriber);
 }
 
 std::unique_ptr<RuntimeSupport> ScriptedLanguageRuntime::subscribe(LanguageHandler handler) {
   if (failSubscribe) throw Error(err::kCantCreateObject, u"ml_RuntimeSupport");
   auto subscriber = std::make_shared<Subscriber>(Subscriber{std::move(handler)});
-  subscribers_.push_back(subscriber);
+  {
+    std::lock_guard lock(mutex_);
+    subscribers_.push_back(subscriber);
+  }
   return std::make_unique<Support>(weak_from_this(), std::move(subscriber));
 }
 

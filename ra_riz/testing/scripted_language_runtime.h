@@ -1,9 +1,13 @@
-// A language-runtime double for one thread: the test sets the current language,
-// raises LanguageChanged to every live subscriber at once, counts what the library
-// asks of it, and can be told to fail.
+// A language-runtime double: the test sets the current language, raises
+// LanguageChanged to every live subscriber at once, counts what the library asks of
+// it, and can be told to fail. Objects of the library subscribe from whatever
+// thread makes them, so its state is guarded.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "ra_riz/platform/language_runtime.h"
@@ -25,6 +29,7 @@ class ScriptedLanguageRuntime : public LanguageRuntime,
   int liveSubscribers() const;
   int sourcesCreated() const { return sourcesCreated_; }
   int tablesLoaded() const { return tablesLoaded_; }
+  std::pair<Long, String> current() const;
 
   // Failure switches; each failing call throws Error 440.
   bool failSubscribe = false;
@@ -42,11 +47,14 @@ class ScriptedLanguageRuntime : public LanguageRuntime,
     LanguageHandler handler;
   };
 
+  void unsubscribe(const std::shared_ptr<Subscriber>& subscriber);
+
+  mutable std::mutex mutex_;
   Long languageId_;
   String language_;
   std::vector<std::shared_ptr<Subscriber>> subscribers_;
-  int sourcesCreated_ = 0;
-  int tablesLoaded_ = 0;
+  std::atomic<int> sourcesCreated_ = 0;
+  std::atomic<int> tablesLoaded_ = 0;
 };
 
 }  // namespace ra_riz::testing
