@@ -1,0 +1,117 @@
+# Debian packages, made by CPack from the install components (scripts/package):
+#
+#   libra-riz1          runtime   libra_riz.so.1
+#   libra-riz-testing1  testing   libra_riz_testing.so.1, the test doubles hosts link
+#   libra-riz-dev       dev       headers, the CMake package, pkg-config files
+#   libra-riz-qt1       qt        libra_riz_qt.so.1, the Qt 6 backend
+#   libra-riz-qt-dev    qt-dev    its headers, CMake targets and pkg-config file
+#   riz                 tool      the riz command, its manual page and completion
+#
+# dpkg-shlibdeps finds the Debian packages of the system libraries (SQLite, Qt 6,
+# the C++ runtime); the packages of this project depend on each other at exactly
+# this version. Meant for a build configured for /usr with no RPATH, as
+# scripts/package does.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ra-riz)
+set(CPACK_PACKAGE_VENDOR "RA_Riz developers")
+set(CPACK_PACKAGE_CONTACT "RA_Riz developers <maintainers@users.noreply.c-seed-85a8b1e1.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Our own libraries, which are in no installed package yet, are found here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${PROJECT_BINARY_DIR}/ra_riz ${PROJECT_BINARY_DIR}/ra_riz/qt)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_STRIP_FILES ON)
+# Copyright, changelog and the compressed manual page go in last; the library
+# packages call ldconfig by trigger (cmake/debian/).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/finish.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/triggers.cmake)
+set(CPACK_RA_RIZ_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
+
+set(CPACK_COMPONENTS_ALL runtime testing dev tool)
+if(TARGET ra_riz_qt)
+  list(APPEND CPACK_COMPONENTS_ALL qt qt-dev)
+endif()
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libra-riz1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "survey-coordinate helpers for desktop applications
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates what they need around them: angle units and angle text
+(radians, degrees-minutes-seconds, gon), bearings, distances and
+intersections, validation of typed numbers with localized messages,
+fixed-width formatting, Hungarian 8-bit character sets, a per-user
+settings store and window positions, sorting with progress events,
+files and processes, and the common dialogs.
+.
+This package contains the shared library.")
+
+set(CPACK_DEBIAN_TESTING_PACKAGE_NAME libra-riz-testing1)
+set(CPACK_DEBIAN_TESTING_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_TESTING_DEPENDS runtime)
+set(CPACK_COMPONENT_TESTING_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - test doubles
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the shared library of test doubles a host links
+into its own tests: a recording user interface, an in-memory settings
+store, scripted common dialogs and a sandbox for the per-user files.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libra-riz-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DEV_DEPENDS runtime testing)
+# The pkg-config file names sqlite3 for static links, which pkg-config reads always.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsqlite3-dev")
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - development files
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the C++20 headers, the CMake package
+(find_package(ra_riz)) and the pkg-config files.")
+
+set(CPACK_DEBIAN_QT_PACKAGE_NAME libra-riz-qt1)
+set(CPACK_DEBIAN_QT_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_QT_DEPENDS runtime)
+set(CPACK_COMPONENT_QT_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Qt 6 backend
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the Qt 6 backend: the library's message boxes,
+check-all box and common dialogs as real windows of a Qt application.")
+
+set(CPACK_DEBIAN_QT-DEV_PACKAGE_NAME libra-riz-qt-dev)
+set(CPACK_DEBIAN_QT-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_QT-DEV_DEPENDS qt dev)
+set(CPACK_DEBIAN_QT-DEV_PACKAGE_DEPENDS "qt6-base-dev")
+set(CPACK_COMPONENT_QT-DEV_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Qt 6 development files
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the headers, CMake targets (ra_riz::qt) and
+pkg-config file of the Qt 6 backend.")
+
+set(CPACK_DEBIAN_TOOL_PACKAGE_NAME riz)
+set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
+set(CPACK_COMPONENT_TOOL_DEPENDS runtime testing)
+set(CPACK_COMPONENT_TOOL_DESCRIPTION
+    "survey-coordinate helpers from the command line
+riz is the command-line face of the RA_Riz library: angle conversion
+and angle text, bearings and distances, intersections of lines and
+circles, typed-number checks, Hungarian 8-bit character sets, the
+per-user settings store, sorting and calls of any library member by
+name, for people and for survey scripts.")
+
+include(CPack)
