@@ -1,23 +1,24 @@
-// CollecionManager keeps a host's collection in ascending order as items arrive,
-// by the host's ISort predicate. The collection is used by member name only
-// (Count, Item, Add) and may be any collection-like object.
+/// @file
+/// CollecionManager keeps a host's collection in ascending order as items arrive,
+/// by the host's ISort predicate. The collection is used by member name only
+/// (Count, Item, Add) and may be any collection-like object.
 #pragma once
 
 #include <memory>
 
-#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/model/dispatch.h"
 
 namespace ra_riz {
 
-// The sort predicate a host implements; the library's own class answers false.
+/// The sort predicate a host implements; the library's own class answers false.
 class ISort : public Dispatch {
  public:
   static constexpr char16_t kHelp[] = u"Sort predicate interface.";
-  // True when GreaterValue sorts after SmallerValue.
+  /// True when GreaterValue sorts after SmallerValue.
   virtual Boolean Greater(Variant& SmallerValue, Variant& GreaterValue);
-  // True when SmallerValue sorts before GreaterValue.
+  /// True when SmallerValue sorts before GreaterValue.
   virtual Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue);
-  // Part of the interface; the manager never calls it.
+  /// Part of the interface; the manager never calls it.
   virtual Boolean Equal(Variant& Value1, Variant& Value2);
   String typeName() const override { return u"ISort"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
@@ -33,22 +34,22 @@ class CollecionManager : public Dispatch {
   static constexpr char16_t kCollectionHelp[] = u"Sets, gets the Collection to work with.";
   static constexpr char16_t kSortHelp[] = u"Sets, gets the Sort object to sort with.";
 
-  // Creation sets up the thread's messages and nothing else.
+  /// Creation sets up the thread's messages and nothing else.
   static std::shared_ptr<CollecionManager> create();
 
-  // Inserts Item at its place and returns its 1-based position: appended after one
-  // Greater call when it sorts after the last item, else before the first element
-  // it is Smaller than; 0 (nothing added) when there is none. Key goes to Add as
-  // given. Error 91 without a collection, or without a predicate once the
-  // collection has items; errors of the predicate and of Add reach the caller,
-  // and then nothing was added.
-  //
-  // A predicate may change the collection, call GainToBack again or replace the
-  // manager's properties; the call goes on with the collection and predicate it
-  // started with. A platform Collection is then walked by its enumeration rule,
-  // a host's by position up to its present Count. When the position the item
-  // should go to is past the end by then, the item is appended and its position,
-  // the new Count, is returned.
+  /// Inserts Item at its place and returns its 1-based position: appended after one
+  /// Greater call when it sorts after the last item, else before the first element
+  /// it is Smaller than; 0 (nothing added) when there is none. Key goes to Add as
+  /// given. Error 91 without a collection, or without a predicate once the
+  /// collection has items; errors of the predicate and of Add reach the caller,
+  /// and then nothing was added.
+  ///
+  /// A predicate may change the collection, call GainToBack again or replace the
+  /// manager's properties; the call goes on with the collection and predicate it
+  /// started with. A platform Collection is then walked by its enumeration rule,
+  /// a host's by position up to its present Count. When the position the item
+  /// should go to is past the end by then, the item is appended and its position,
+  /// the new Count, is returned.
   Long GainToBack(Variant& Item, Variant Key = Missing{});
 
   void Collection(Object value) { collection_ = std::move(value); }

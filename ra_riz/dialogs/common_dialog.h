@@ -1,15 +1,16 @@
-// GCommonDialog: one call per standard dialog (open, save, file title, colour, font,
-// print, page setup), with the dialog's options in an argument record whose fields
-// are written back as the dialog answers. The dialogs come from the platform's
-// common-dialog service; without a desktop every dialog answers "cancelled".
+/// @file
+/// GCommonDialog: one call per standard dialog (open, save, file title, colour, font,
+/// print, page setup), with the dialog's options in an argument record whose fields
+/// are written back as the dialog answers. The dialogs come from the platform's
+/// common-dialog service; without a desktop every dialog answers "cancelled".
 #pragma once
 
 #include <array>
 #include <memory>
-#include "ra_riz/platform/live_objects.h"
+#include "ra_riz/model/live_objects.h"
 
-#include "ra_riz/platform/common_dialogs.h"
-#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/services/common_dialogs.h"
 
 namespace ra_riz {
 
@@ -227,7 +228,7 @@ enum EPageSetupUnits : Long { epsuInches = 0, epsuMillimeters = 1 };
 enum EPrintRange : Long { eprAll = 0, eprPageNumbers = 1, eprSelection = 2 };
 enum EErrorCommonDialog : Long { eeBaseCommonDialog = 13450 };
 
-// Arguments of VBGetOpenFileName, with their defaults; written back as stated.
+/// Arguments of VBGetOpenFileName, with their defaults; written back as stated.
 struct OpenFileArgs {
   String Filename;
   String FileTitle;
@@ -240,7 +241,7 @@ struct OpenFileArgs {
   String InitDir;
   String DlgTitle;
   String DefaultExt;
-  Long Owner = -1;  // -1: no owner window
+  Long Owner = -1;  ///< -1: no owner window
   Long flags = 0;
 };
 
@@ -263,11 +264,11 @@ struct ChooseColorArgs {
   Boolean FullOpen = false;
   Boolean DisableFullOpen = false;
   Long Owner = -1;
-  Long flags = 0;  // accepted, not used
+  Long flags = 0;  ///< accepted, not used
 };
 
-// CurFont is the host's font object (Name, Size, Bold, Italic, Underline,
-// Strikethrough, Weight by name).
+/// CurFont is the host's font object (Name, Size, Bold, Italic, Underline,
+/// Strikethrough, Weight by name).
 struct ChooseFontArgs {
   Object CurFont;
   Long PrinterDC = -1;
@@ -292,8 +293,8 @@ struct PrintDlgArgs {
   Boolean Collate = false;
   Boolean PreventWarning = false;
   Long Owner = 0;
-  Object Printer;  // Copies, Orientation, PaperSize, PrintQuality set by name
-  Long flags = 0;  // accepted, not used
+  Object Printer;  ///< Copies, Orientation, PaperSize, PrintQuality set by name
+  Long flags = 0;  ///< accepted, not used
 };
 
 struct PageSetupArgs {
@@ -315,34 +316,34 @@ struct PageSetupArgs {
   EPrintQuality PrintQuality = epqDraft;
   EPageSetupUnits Units = epsuInches;
   Object Printer;
-  Long flags = 0;  // accepted, not used
+  Long flags = 0;  ///< accepted, not used
 };
 
 class GCommonDialog : public Dispatch {
  public:
   static std::shared_ptr<GCommonDialog> create() { return makeCounted<GCommonDialog>(); }
 
-  // Does nothing: the class never forwards dialog notifications.
+  /// Does nothing: the class never forwards dialog notifications.
   Variant DialogHook(Long hDlg, Long msg, Long wParam, Long lParam);
   Long APIReturn() const { return apiReturn_; }
   Long ExtendedError() const { return extendedError_; }
 
-  // True when a file was chosen. Cancelled: names and Filter empty, flags 0,
-  // FilterIndex -1. A Filename or FileTitle beyond 260 characters raises error 5.
+  /// True when a file was chosen. Cancelled: names and Filter empty, flags 0,
+  /// FilterIndex -1. A Filename or FileTitle beyond 260 characters raises error 5.
   Boolean VBGetOpenFileName(OpenFileArgs& args);
-  // As the open dialog; a cancelled save gives FilterIndex 0.
+  /// As the open dialog; a cancelled save gives FilterIndex 0.
   Boolean VBGetSaveFileName(SaveFileArgs& args);
-  // The display title of a file, or the empty text.
+  /// The display title of a file, or the empty text.
   String VBGetFileTitle(const String& sFile);
-  // Cancelled: Color -1. The custom colour slots keep the user's changes.
+  /// Cancelled: Color -1. The custom colour slots keep the user's changes.
   Boolean VBChooseColor(ChooseColorArgs& args);
-  // Slot i (0 to 15), -1 outside; slots start as the system colours 0 to 15.
+  /// Slot i (0 to 15), -1 outside; slots start as the system colours 0 to 15.
   Long CustomColor(Integer i);
   void CustomColor(Integer i, Long iValue);
-  // Error 91 without a font object.
+  /// Error 91 without a font object.
   Boolean VBChooseFont(ChooseFontArgs& args);
   Boolean VBPrintDlg(PrintDlgArgs& args);
-  // Margins in whole inches or millimetres (Units); APIReturn stays 0.
+  /// Margins in whole inches or millimetres (Units); APIReturn stays 0.
   Boolean VBPageSetupDlg(PageSetupArgs& args);
 
   String typeName() const override { return u"GCommonDialog"; }

@@ -1,9 +1,10 @@
-// The check-all box as a Qt dialog. The model (dialogs::CheckAllBox) decides the
-// layout in twips and every rule; this window measures its label, converts the
-// model's twips to pixels and feeds its events back to the model.
-//
-// Object names, for hosts' tests and screenshots: the dialog "frmMsgBoxWithChkAll",
-// the label "lblPrompt", the check box "chkAll", the buttons "cmd0" to "cmd2".
+/// @file
+/// The check-all box as a Qt dialog. The model (dialogs::CheckAllBox) decides the
+/// layout in twips and every rule; this window measures its label, converts the
+/// model's twips to pixels and feeds its events back to the model.
+///
+/// Object names, for hosts' tests and screenshots: the dialog "frmMsgBoxWithChkAll",
+/// the label "lblPrompt", the check box "chkAll", the buttons "cmd0" to "cmd2".
 #pragma once
 
 #include <QDialog>
@@ -19,7 +20,7 @@ namespace ra_riz::qt {
 
 class CheckAllDialog : public QDialog {
  public:
-  // Lays the window out from the model at twipsPerPixel (1440 / logical DPI).
+  /// Lays the window out from the model at twipsPerPixel (1440 / logical DPI).
   CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX, Double twipsPerPixelY,
                  QWidget* parent = nullptr);
 
@@ -35,7 +36,7 @@ class CheckAllDialog : public QDialog {
   void layOut();
   void closeByCode();
   void focusDefault();
-  // Whether the window closes for this key; the model sees every key first.
+  /// Whether the window closes for this key; the model sees every key first.
   bool keyClosesWindow(const QKeyEvent& e);
 
   dialogs::CheckAllBox& box_;

@@ -1,7 +1,8 @@
-// Qt widgets belong to the GUI thread. Every widget access of the backend goes
-// through onGuiThread: on the GUI thread it runs at once; from any other thread it
-// is queued to the GUI thread and the caller waits for it, so the answer (or the
-// error) comes back to the calling thread as if the call had run there.
+/// @file
+/// Qt widgets belong to the GUI thread. Every widget access of the backend goes
+/// through onGuiThread: on the GUI thread it runs at once; from any other thread it
+/// is queued to the GUI thread and the caller waits for it, so the answer (or the
+/// error) comes back to the calling thread as if the call had run there.
 #pragma once
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz::qt {
 
@@ -25,7 +26,7 @@ template <typename F>
 auto onGuiThread(F&& f) -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;
   QCoreApplication* app = QCoreApplication::instance();
-  // Without an application there is no GUI thread to carry the call to.
+  /// Without an application there is no GUI thread to carry the call to.
   if (app == nullptr) throw Error(err::kAutomationError, u"ra_riz_qt", u"No QApplication");
   if (QThread::currentThread() == app->thread()) return f();
   std::exception_ptr failure;

@@ -1,7 +1,8 @@
-// The Qt 6 desktop backend in one call: after install() the library's message
-// boxes, beep, events pump, check-all box, screen measures and common dialogs are
-// Qt's. Call it once the QApplication exists; a call from any thread then shows
-// its windows on the GUI thread.
+/// @file
+/// The Qt 6 desktop backend in one call: after install() the library's message
+/// boxes, beep, events pump, check-all box, screen measures and common dialogs are
+/// Qt's. Call it once the QApplication exists; a call from any thread then shows
+/// its windows on the GUI thread.
 #pragma once
 
 namespace ra_riz::qt {

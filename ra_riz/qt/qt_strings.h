@@ -1,9 +1,10 @@
-// The library's 16-bit strings and QString share their code units.
+/// @file
+/// The library's 16-bit strings and QString share their code units.
 #pragma once
 
 #include <QString>
 
-#include "ra_riz/platform/types.h"
+#include "ra_riz/model/types.h"
 
 namespace ra_riz::qt {
 

@@ -1,9 +1,10 @@
-// Twips (1/1440 inch, the library's window units) and Qt's logical pixels.
+/// @file
+/// Twips (1/1440 inch, the library's window units) and Qt's logical pixels.
 #pragma once
 
 #include <cmath>
 
-#include "ra_riz/platform/types.h"
+#include "ra_riz/model/types.h"
 
 namespace ra_riz::qt {
 

@@ -1,12 +1,13 @@
-// A host list box double: entries with a selected flag; an index outside the list
-// raises error 381, as the platform's list box does.
+/// @file
+/// A host list box double: entries with a selected flag; an index outside the list
+/// raises error 381, as the platform's list box does.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "ra_riz/dialogs/list_box.h"
-#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/model/dispatch.h"
 
 namespace ra_riz::testing {
 
@@ -21,10 +22,10 @@ class ListBoxDouble : public Dispatch, public IListBox {
   Long SelCount() const override;
   Boolean Selected(Long index) const override;
   void Selected(Long index, Boolean value) override;
-  // Takes one entry out of the list, as a host's code may do at any time.
+  /// Takes one entry out of the list, as a host's code may do at any time.
   void RemoveItem(Long index);
 
-  // Every write of Selected, in order, as index and value.
+  /// Every write of Selected, in order, as index and value.
   const std::vector<std::pair<Long, Boolean>>& writes() const { return writes_; }
 
   String typeName() const override { return u"ListBox"; }

@@ -1,5 +1,6 @@
-// A user-interface double: records every box and beep in order, and answers boxes
-// from a script (OK when the script is empty).
+/// @file
+/// A user-interface double: records every box and beep in order, and answers boxes
+/// from a script (OK when the script is empty).
 #pragma once
 
 #include <deque>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "ra_riz/dialogs/check_all_box.h"
-#include "ra_riz/platform/user_interface.h"
+#include "ra_riz/services/user_interface.h"
 
 namespace ra_riz::testing {
 
@@ -18,21 +19,21 @@ struct ShownBox {
   friend bool operator==(const ShownBox&, const ShownBox&) = default;
 };
 
-// One event a scripted check-all window delivers: press button `value` (0-based),
-// click the check box to `value` (1 checked, 0 not), press key `value`, or ask to
-// close from the close box.
+/// One event a scripted check-all window delivers: press button `value` (0-based),
+/// click the check box to `value` (1 checked, 0 not), press key `value`, or ask to
+/// close from the close box.
 struct CheckAllStep {
   enum class Kind { Press, Click, Key, CloseRequest } kind;
   Long value = 0;
 };
 
-// What a check-all box showed and how it ended.
+/// What a check-all box showed and how it ended.
 struct ShownCheckAllBox {
   String title;
   String labelText;
   dialogs::CheckAllLayout layout;
   Long focus = 0;
-  std::vector<bool> closeRequestsAllowed;  // one per CloseRequest step
+  std::vector<bool> closeRequestsAllowed;  ///< one per CloseRequest step
   Long result = 0;
 };
 
@@ -43,19 +44,19 @@ class RecordingUserInterface : public UserInterface {
   Long msgBox(const String& prompt, Long style, const String& title) override;
   void beep() override;
   void doEvents() override;
-  // Recorded, then passed to the form's own Unload as the default does.
+  /// Recorded, then passed to the form's own Unload as the default does.
   void unloadForm(const Object& form) override;
-  // Lays the box out with the label size and frame set below, then plays the
-  // script; when the script ends with the window still open, the default button
-  // is pressed.
+  /// Lays the box out with the label size and frame set below, then plays the
+  /// script; when the script ends with the window still open, the default button
+  /// is pressed.
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
   void scriptCheckAll(std::vector<CheckAllStep> steps);
-  // Label size in twips; frame height (title bar and borders) and border width.
+  /// Label size in twips; frame height (title bar and borders) and border width.
   void checkAllMetrics(Double labelWidth, Double labelHeight, Double frameHeight,
                        Double borderWidth);
   std::vector<ShownCheckAllBox> checkAllBoxes() const;
 
-  // Queues answers for the next boxes, in order.
+  /// Queues answers for the next boxes, in order.
   void answer(Long reply);
 
   std::vector<ShownBox> boxes() const;

@@ -1,14 +1,15 @@
-// Installs the platform doubles for the lifetime of a test and restores what was
-// installed before. Per-thread library state outlives it, so a test that needs a
-// thread's first object runs its body through onFreshThread().
+/// @file
+/// Installs the platform doubles for the lifetime of a test and restores what was
+/// installed before. Per-thread library state outlives it, so a test that needs a
+/// thread's first object runs its body through onFreshThread().
 #pragma once
 
 #include <functional>
 #include <memory>
 
-#include "ra_riz/platform/screen.h"
-#include "ra_riz/platform/settings_store.h"
-#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/model/user_locale.h"
+#include "ra_riz/services/screen.h"
+#include "ra_riz/services/settings_store.h"
 #include "ra_riz/testing/in_memory_settings_store.h"
 #include "ra_riz/testing/recording_user_interface.h"
 #include "ra_riz/testing/scripted_language_runtime.h"
@@ -17,8 +18,8 @@ namespace ra_riz::testing {
 
 class Sandbox {
  public:
-  // Point decimal, comma grouping, Hungarian as the runtime's language, an empty
-  // in-memory settings store, and one 1920 x 1080 screen at 15 twips per pixel.
+  /// Point decimal, comma grouping, Hungarian as the runtime's language, an empty
+  /// in-memory settings store, and one 1920 x 1080 screen at 15 twips per pixel.
   Sandbox();
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
@@ -41,8 +42,8 @@ class Sandbox {
   std::shared_ptr<const Screen> previousScreen_;
 };
 
-// Runs body on a new thread, so it meets fresh per-thread state; rethrows what
-// body throws.
+/// Runs body on a new thread, so it meets fresh per-thread state; rethrows what
+/// body throws.
 void onFreshThread(const std::function<void()>& body);
 
 }  // namespace ra_riz::testing

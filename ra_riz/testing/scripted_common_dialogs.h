@@ -1,11 +1,12 @@
-// A common-dialog double: records every request and answers each dialog with the
-// next reply queued for it ("cancelled" when none is queued).
+/// @file
+/// A common-dialog double: records every request and answers each dialog with the
+/// next reply queued for it ("cancelled" when none is queued).
 #pragma once
 
 #include <deque>
 #include <vector>
 
-#include "ra_riz/platform/common_dialogs.h"
+#include "ra_riz/services/common_dialogs.h"
 
 namespace ra_riz::testing {
 

@@ -1,7 +1,8 @@
-// A language-runtime double: the test sets the current language, raises
-// LanguageChanged to every live subscriber at once, counts what the library asks of
-// it, and can be told to fail. Objects of the library subscribe from whatever
-// thread makes them, so its state is guarded.
+/// @file
+/// A language-runtime double: the test sets the current language, raises
+/// LanguageChanged to every live subscriber at once, counts what the library asks of
+/// it, and can be told to fail. Objects of the library subscribe from whatever
+/// thread makes them, so its state is guarded.
 #pragma once
 
 #include <atomic>
@@ -10,20 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/platform/language_runtime.h"
+#include "ra_riz/services/language_runtime.h"
 
 namespace ra_riz::testing {
 
-// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
-// weakly, since per-thread library state may outlive a test's runtime.
+/// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
+/// weakly, since per-thread library state may outlive a test's runtime.
 class ScriptedLanguageRuntime : public LanguageRuntime,
                                 public std::enable_shared_from_this<ScriptedLanguageRuntime> {
  public:
   explicit ScriptedLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
 
-  // Sets the current language and notifies every live subscriber synchronously.
+  /// Sets the current language and notifies every live subscriber synchronously.
   void raise(Long languageId, String language);
-  // Sets the current language without notifying anyone.
+  /// Sets the current language without notifying anyone.
   void setCurrent(Long languageId, String language);
 
   int liveSubscribers() const;
@@ -31,7 +32,7 @@ class ScriptedLanguageRuntime : public LanguageRuntime,
   int tablesLoaded() const { return tablesLoaded_; }
   std::pair<Long, String> current() const;
 
-  // Failure switches; each failing call throws Error 440.
+  /// Failure switches; each failing call throws Error 440.
   bool failSubscribe = false;
   bool failReadLanguage = false;
   bool failCreateSource = false;

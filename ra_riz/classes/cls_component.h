@@ -1,0 +1,59 @@
+/// @file
+/// clsComponent: the application title that names the host in the settings store,
+/// and clsDebug: the host's trace registry.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/dispatch.h"
+
+namespace ra_riz {
+
+class clsComponent : public Dispatch {
+ public:
+  /// A new object; its creation runs the thread's message and constants set-up.
+  static std::shared_ptr<clsComponent> create();
+  /// The thread's implicit instance, made on first use.
+  static std::shared_ptr<clsComponent> global();
+
+  Long lDebugId() const { return lDebugId_; }
+  void TearDown() {}
+  /// The thread's application title; any text, the empty one included.
+  String sAppTitle() const;
+  void sAppTitle(const String& sAppTitleIn);
+
+  String typeName() const override { return u"clsComponent"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
+
+ private:
+  struct Key {};
+
+ public:
+  explicit clsComponent(Key);
+
+ private:
+  Long lDebugId_ = 0;
+};
+
+class clsDebug : public Dispatch {
+ public:
+  static std::shared_ptr<clsDebug> create();
+  static std::shared_ptr<clsDebug> global();
+
+  /// The thread's trace collection, made empty on the first request. The library
+  /// never adds to it: hosts fill and read it.
+  std::shared_ptr<Collection> colTraceObj() const;
+  String sComponentName() const { return u"RA_Riz"; }
+
+  String typeName() const override { return u"clsDebug"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
+
+ private:
+  struct Key {};
+
+ public:
+  explicit clsDebug(Key);
+};
+
+}  // namespace ra_riz

@@ -1,0 +1,24 @@
+/// @file
+/// UTF-8 <-> 16-bit text conversion, used only at the edges (command line, file
+/// names, the settings file). Invalid input never throws: bad UTF-8 bytes become
+/// U+FFFD, and lone surrogates are written as U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ra_riz/model/types.h"
+
+namespace ra_riz {
+
+String fromUtf8(std::string_view text);
+std::string toUtf8(StringView text);
+
+/// Whether the text holds a surrogate without its partner: such text has no UTF-8
+/// form, so a file name or program argument made of it would name something else.
+bool hasLoneSurrogate(StringView text);
+
+/// Latin-1 widening for ASCII literals in code that builds messages.
+String fromAscii(std::string_view text);
+
+}  // namespace ra_riz
