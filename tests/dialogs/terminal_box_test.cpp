@@ -99,6 +99,8 @@ TEST(TerminalBox, TheCheckAllBoxShowsOnlyTheCallersButtons) {
 }
 
 TEST(TerminalBox, RepliesTypedAtATerminal) {
+  // A root without /dev/pts (a bare chroot, some containers) has no terminal to type into.
+  if (!Terminal().ok()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
   struct Case {
     const char* keys;
     Long result;
