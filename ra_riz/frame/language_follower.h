@@ -9,8 +9,11 @@
 
 namespace ra_riz::frame {
 
+/// A subscription to the runtime's language changes: each one selects the thread's
+/// message language (onLanguageChanged). Dropping the follower ends it.
 class LanguageFollower {
  public:
+  /// Whether to apply the current language at once, or only the changes to come.
   enum Start { kApplyCurrent, kSubscribeOnly };
   /// Subscribes and, unless told otherwise, passes the current language id and name
   /// to the change handler. Errors of the runtime pass to the caller.

@@ -14,6 +14,7 @@
 
 namespace ra_riz {
 
+/// One-dimensional array of T with its own bounds (see the top of the file).
 template <typename T>
 class Array {
  public:
@@ -27,24 +28,35 @@ class Array {
   /// Elements at lower, lower + 1, ...
   Array(Long lower, std::vector<T> values) : lower_(lower), items_(store(std::move(values))) {}
 
+  /// A fixed-size array lower..upper: redim, erase and assign raise error 10.
   static Array fixed(Long lower, Long upper) {
     Array a(lower, upper);
     a.fixed_ = true;
     return a;
   }
 
+  /// Whether the array has bounds: not when never sized or erased.
   bool isDimensioned() const { return lower_.has_value(); }
+  /// Whether it was made by fixed(), and so keeps its size.
   bool isFixed() const { return fixed_; }
 
+  /// The lower and upper bound (upper = lower - 1 with no elements); error 9 when the
+  /// array has no dimensions.
+  ///@{
   Long lbound() const { return checkedLower(); }
   Long ubound() const {
-    /// Wide arithmetic: bounds may sit at either end of the Long range.
+    // Wide arithmetic: bounds may sit at either end of the Long range.
     return static_cast<Long>(checkedLower() + static_cast<long long>(items_.size()) - 1);
   }
+  ///@}
+  /// The number of elements; 0 when the array has no dimensions.
   Long count() const { return static_cast<Long>(items_.size()); }
 
+  /// The element at an index; error 9 outside the bounds or without dimensions.
+  ///@{
   T& operator()(Long index) { return items_[offset(index)]; }
   const T& operator()(Long index) const { return items_[offset(index)]; }
+  ///@}
 
   /// Re-dimensions, discarding or keeping the elements that stay in range.
   void redim(Long lower, Long upper, bool preserve = false) {
@@ -68,9 +80,14 @@ class Array {
     *this = std::move(other);
   }
 
+  /// The elements in index order, the first at lbound(); empty without dimensions.
+  ///@{
   const Storage& items() const { return items_; }
   Storage& items() { return items_; }
+  ///@}
 
+  /// The same bounds and equal elements; two arrays without dimensions are equal.
+  /// Whether either is fixed does not count.
   friend bool operator==(const Array& a, const Array& b) {
     return a.lower_ == b.lower_ && a.items_ == b.items_;
   }

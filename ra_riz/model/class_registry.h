@@ -9,6 +9,7 @@
 
 namespace ra_riz::platform {
 
+/// Makes a new object of one class; returning no object counts as failure (error 429).
 using ClassFactory = std::function<Object()>;
 
 /// Adds or replaces a class. Safe from any thread.
@@ -17,6 +18,7 @@ void registerClass(StringView progId, ClassFactory factory);
 /// the name is unknown or its factory yields no object. Errors of the class's own
 /// creation pass to the caller.
 Object createObject(StringView progId);
+/// Whether a class is registered under the name, matched exactly (case included).
 bool isRegistered(StringView progId);
 
 }  // namespace ra_riz::platform

@@ -33,8 +33,10 @@
 
 namespace ra_riz {
 
+/// The keyed collection described at the top of the file.
 class Collection : public Dispatch {
  public:
+  /// A new empty collection.
   static std::shared_ptr<Collection> create() { return std::make_shared<Collection>(); }
 
   Collection() = default;
@@ -42,12 +44,21 @@ class Collection : public Dispatch {
   Collection(const Collection&) = delete;
   Collection& operator=(const Collection&) = delete;
 
+  /// Adds an item at the end, or before or after the entry that a position or key
+  /// names, under a key if one is given. Errors: 5 for both before and after or an
+  /// unknown key, 13 for a key that is not text, 457 for a key in use, 9 for a
+  /// position outside 1..Count.
   void Add(const Variant& item, const Variant& key = Missing{}, const Variant& before = Missing{},
            const Variant& after = Missing{});
+  /// A copy of the item under a key (an index that is text) or at a 1-based position
+  /// (any other index, converted to Long). Error 5 for an unknown key, 9 for a
+  /// position outside 1..Count.
   Variant Item(const Variant& index) const;
   /// The item at a 1-based position without copying it; error 9 outside 1..Count.
   const Variant& at(Long position) const;
+  /// Removes the entry that Item would read, with its key; the same errors.
   void Remove(const Variant& index);
+  /// The number of items.
   Long Count() const { return static_cast<Long>(count_); }
 
   /// Position-order enumeration.
@@ -55,8 +66,11 @@ class Collection : public Dispatch {
   /// Standing on the item at a 1-based position: the item stays readable through it
   /// whatever happens to the collection meanwhile. Error 9 outside 1..Count.
   const_iterator entry(Long position) const;
+  /// Standing on position 1, and standing on nothing (where a loop ends).
+  ///@{
   const_iterator begin() const;
   const_iterator end() const;
+  ///@}
 
   String typeName() const override { return u"Collection"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
@@ -107,14 +121,21 @@ class Collection : public Dispatch {
 /// Holds the entry it stands on, not a position (see the rule at the top).
 class Collection::const_iterator {
  public:
+  /// Iterator traits: the items are Variants.
+  ///@{
   using value_type = Variant;
   using difference_type = std::ptrdiff_t;
+  ///@}
+  /// Standing on nothing, like end().
   const_iterator() = default;
+  /// Stands on the same entry, holding it too.
   const_iterator(const const_iterator& other) : node_(other.node_), offset_(other.offset_) {
     if (node_ != nullptr) ++node_->holders;
   }
+  /// Takes over the other's entry; the other then stands on nothing.
   const_iterator(const_iterator&& other) noexcept
       : node_(std::exchange(other.node_, nullptr)), offset_(other.offset_) {}
+  /// Stands on the other's entry, letting go of its own.
   const_iterator& operator=(const_iterator other) noexcept {
     std::swap(node_, other.node_);
     offset_ = other.offset_;
@@ -124,14 +145,22 @@ class Collection::const_iterator {
     if (node_ != nullptr) release(node_);
   }
 
+  /// The item of the entry it stands on, readable even after the entry was removed.
+  /// Not for an iterator that stands on nothing.
+  ///@{
   const Variant& operator*() const { return node_->value; }
   const Variant* operator->() const { return &node_->value; }
+  ///@}
+  /// Steps to the next entry by the rule at the top of the file; to nothing (end())
+  /// when none follows. Not for an iterator that stands on nothing.
   const_iterator& operator++();
+  /// Steps as ++it does and returns the iterator as it stood before.
   const_iterator operator++(int) {
     auto copy = *this;
     ++*this;
     return copy;
   }
+  /// Whether both stand on the same entry, or both on nothing.
   friend bool operator==(const const_iterator& a, const const_iterator& b) {
     return a.node_ == b.node_;
   }

@@ -12,8 +12,13 @@
 
 namespace ra_riz {
 
+/// How a member is reached: called as a method, read as a property, or assigned a
+/// value (let) or an object reference (set), as the platform's Let and Set
+/// statements distinguish them.
 enum class InvokeKind { Method, PropertyGet, PropertyLet, PropertySet };
 
+/// An object reached by member name: the library's classes, the keyed collection
+/// and a host's forms and controls. Held by std::shared_ptr (see Object).
 class Dispatch : public std::enable_shared_from_this<Dispatch> {
  public:
   virtual ~Dispatch() = default;
@@ -32,8 +37,11 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
   /// object must be compared or turned into text.
   virtual std::optional<Variant> defaultValue() { return std::nullopt; }
 
+  /// Reads a property through invoke(), with its index arguments if it takes any.
   Variant get(StringView name, std::span<Variant> args = {});
+  /// Assigns a value to a property through invoke(); the value is the one argument.
   void let(StringView name, Variant value);
+  /// Calls a method through invoke(); by-reference results are written back into args.
   Variant call(StringView name, std::span<Variant> args = {});
 };
 

@@ -12,9 +12,11 @@
 namespace ra_riz {
 
 namespace detail {
+/// The count itself; only makeCounted changes it.
 inline std::atomic<long> liveObjects{0};
 }  // namespace detail
 
+/// The number of counted objects alive now, in the whole process.
 inline Long liveObjectCount() { return static_cast<Long>(detail::liveObjects.load()); }
 
 /// A new object that counts as alive until its last reference goes.

@@ -25,40 +25,50 @@ namespace ra_riz {
 template <typename T>
 T fromVariant(const Variant& v);
 
+/// The argument as it is.
 template <>
 inline Variant fromVariant<Variant>(const Variant& v) {
   return v;
 }
+/// As Variant::toText gives it.
 template <>
 inline String fromVariant<String>(const Variant& v) {
   return v.toText();
 }
+/// As Variant::toDouble gives it.
 template <>
 inline Double fromVariant<Double>(const Variant& v) {
   return v.toDouble();
 }
+/// As Variant::toDouble gives it, then cast to Single (no range check).
 template <>
 inline Single fromVariant<Single>(const Variant& v) {
   return static_cast<Single>(v.toDouble());
 }
+/// As Variant::toLong gives it: halves to even, error 6 beyond the Long range.
 template <>
 inline Long fromVariant<Long>(const Variant& v) {
   return v.toLong();
 }
+/// As Variant::toInteger gives it: halves to even, error 6 beyond -32768..32767.
 template <>
 inline Integer fromVariant<Integer>(const Variant& v) {
   return v.toInteger();
 }
+/// As Variant::toLong gives it; error 6 outside 0..255.
 template <>
 inline Byte fromVariant<Byte>(const Variant& v) {
   const Long value = v.toLong();
   if (value < 0 || value > 255) throw Error(err::kOverflow);
   return static_cast<Byte>(value);
 }
+/// As Variant::toBoolean gives it.
 template <>
 inline Boolean fromVariant<Boolean>(const Variant& v) {
   return v.toBoolean();
 }
+/// The object reference; none for Empty or Missing, error 13 for a value that is not
+/// an object.
 template <>
 inline Object fromVariant<Object>(const Variant& v) {
   if (v.isEmpty() || v.isMissing()) return nullptr;
@@ -70,14 +80,19 @@ inline Object fromVariant<Object>(const Variant& v) {
 const std::vector<std::size_t>& writtenBackByLastCall();
 
 namespace detail {
+/// The calling thread's list behind writtenBackByLastCall(): invokeByTable clears it,
+/// CallArgs::set adds to it.
 std::vector<std::size_t>& writtenBack();
 }  // namespace detail
 
 /// The arguments of one call; by-reference ones are written back in place.
 class CallArgs {
  public:
+  /// Over the caller's arguments, which by-reference results are written into.
   explicit CallArgs(std::span<Variant> args) : args_(args) {}
+  /// How many arguments the caller passed, omitted ones (Missing) included.
   std::size_t size() const { return args_.size(); }
+  /// Whether argument i (0-based) was passed and is not Missing.
   bool supplied(std::size_t i) const { return i < args_.size() && !args_[i].isMissing(); }
 
   /// A required argument.
@@ -116,6 +131,8 @@ class CallArgs {
     for (const Variant& v : a.items()) items.push_back(fromVariant<T>(v));
     return Array<T>(a.lbound(), std::move(items));
   }
+  /// Writes a typed array back as a Variant array with the same bounds (or none), as
+  /// set() does.
   template <typename T>
   void setArray(std::size_t i, const Array<T>& a) {
     if (!a.isDimensioned()) {
@@ -137,17 +154,24 @@ class CallArgs {
   std::span<Variant> args_;
 };
 
+/// One row of a class's member table.
 template <typename C>
 struct MemberEntry {
-  const char16_t* name;
-  InvokeKind kind;
-  int minArgs;
-  int maxArgs;
+  const char16_t* name;  ///< "" for the default member
+  InvokeKind kind;       ///< a method and a property get answer each other's calls
+  int minArgs;           ///< fewer raise error 450
+  int maxArgs;           ///< more raise error 450
+  /// The adapter: converts the arguments, calls the member, writes results back.
   Variant (*call)(C& self, CallArgs& args);
 };
 
+/// Whether two member names are the same, ASCII letters compared without regard to
+/// case and every other code unit exactly.
 bool sameMemberName(StringView a, StringView b);
 
+/// A call by name through a class's table, by the rules at the top of the file: what
+/// the class's invoke() does. A let or set takes either kind of assigning entry,
+/// preferring its own. Clears the written-back list before the member runs.
 template <typename C>
 Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView name,
                       InvokeKind kind, std::span<Variant> args) {
@@ -159,7 +183,7 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
   const MemberEntry<C>* found = nullptr;
   for (const auto& entry : table) {
     if (!sameMemberName(entry.name, name) || !compatible(entry.kind)) continue;
-    /// A let prefers a let entry, a set a set entry.
+    // A let prefers a let entry, a set a set entry.
     if (found == nullptr || entry.kind == kind) found = &entry;
   }
   if (found == nullptr) throwNoSuchMember(name);

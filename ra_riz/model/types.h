@@ -10,14 +10,14 @@
 
 namespace ra_riz {
 
-using Integer = std::int16_t;
-using Long = std::int32_t;
-using Byte = std::uint8_t;
-using Single = float;
-using Double = double;
-using Boolean = bool;
+using Integer = std::int16_t;  ///< -32768..32767
+using Long = std::int32_t;     ///< -2147483648..2147483647
+using Byte = std::uint8_t;     ///< 0..255
+using Single = float;          ///< IEEE single precision
+using Double = double;         ///< IEEE double precision
+using Boolean = bool;          ///< as a number True is -1 and False 0 (see Variant)
 /// Text counts 16-bit code units, as lengths and positions are defined.
 using String = std::u16string;
-using StringView = std::u16string_view;
+using StringView = std::u16string_view;  ///< String arguments read without a copy
 
 }  // namespace ra_riz

@@ -31,46 +31,56 @@ namespace ra_riz {
 
 /// A number as written: value = (-1)^negative * digits * 10^exponent.
 struct ScannedNumber {
-  bool negative = false;
-  std::string digits;  ///< ASCII digits, at least one
-  long exponent = 0;
+  bool negative = false;  ///< a leading minus sign
+  std::string digits;     ///< ASCII digits, at least one
+  long exponent = 0;      ///< the power of ten the digits are scaled by
 };
 
 /// The scanner of the grammar above; nullopt when the text is not a number.
 std::optional<ScannedNumber> scanNumber(StringView text, char16_t decimalSeparator,
                                         char16_t groupSeparator);
 
+/// The user's number conventions, as the top of the file describes them. A backend
+/// gives the separators; the conversions may be replaced too.
 class UserLocale {
  public:
   virtual ~UserLocale() = default;
 
+  /// The character between the integer and fractional digits ('.', ',', ...).
   virtual char16_t decimalSeparator() const = 0;
   /// 0 when the locale does not group digits.
   virtual char16_t groupSeparator() const = 0;
 
+  /// Text to number by the grammar and rules at the top of the file; nullopt when
+  /// the text is not a number or its value does not fit.
+  ///@{
   virtual std::optional<Long> textToLong(StringView text) const;
   virtual std::optional<Double> textToDouble(StringView text) const;
   virtual std::optional<Decimal> textToDecimal(StringView text) const;
+  ///@}
 
   /// The platform's number-to-text: 15 significant digits for Double (7 for
   /// Single), no grouping, the locale's decimal separator, and the exponent form
   /// "1E+20" / "1E-05" when the decimal exponent is below -4 or at least the
   /// precision.
+  ///@{
   virtual String numberToText(Double value) const;
   virtual String numberToText(Single value) const;
+  ///@}
 };
 
 /// Fixed separators, for hosts and tests that decide the conventions themselves.
 class FixedLocale : public UserLocale {
  public:
+  /// The given separators; a group separator of 0 for no grouping.
   explicit FixedLocale(char16_t decimalSeparator = u'.', char16_t groupSeparator = u',')
       : decimal_(decimalSeparator), group_(groupSeparator) {}
   char16_t decimalSeparator() const override { return decimal_; }
   char16_t groupSeparator() const override { return group_; }
 
  protected:
-  char16_t decimal_;
-  char16_t group_;
+  char16_t decimal_;  ///< what decimalSeparator() returns
+  char16_t group_;    ///< what groupSeparator() returns; 0 for none
 };
 
 /// The environment's numeric locale (LC_ALL, LC_NUMERIC, LANG), read once with
@@ -90,6 +100,8 @@ namespace ra_riz::platform {
 /// returned). It is kept here, beside the value model that reads it, rather than
 /// with the other services of services/services.h, which declares it again.
 std::shared_ptr<UserLocale> userLocale();
+/// Installs the locale conversions follow from now on; nullptr restores the
+/// environment's. Returns the previous one.
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
 
 }  // namespace ra_riz::platform

@@ -11,7 +11,10 @@
 
 namespace ra_riz {
 
+/// UTF-8 to 16-bit text. A byte that starts no complete sequence becomes U+FFFD, and
+/// so does a whole sequence that is overlong, codes a surrogate or lies past U+10FFFF.
 String fromUtf8(std::string_view text);
+/// 16-bit text to UTF-8; a lone surrogate gives U+FFFD.
 std::string toUtf8(StringView text);
 
 /// Whether the text holds a surrogate without its partner: such text has no UTF-8

@@ -19,14 +19,19 @@ class Dispatch;
 /// A reference-counted automation object; an empty pointer is "no object".
 using Object = std::shared_ptr<Dispatch>;
 
+/// The value of a Variant never assigned: 0 or "" as its use needs.
 struct Empty {
+  /// All Empty values are equal.
   friend bool operator==(Empty, Empty) { return true; }
 };
+/// No valid value: conversions raise error 94, and comparisons with it are false.
 struct Null {
+  /// All Null values are the same value (compare() still gives no order for them).
   friend bool operator==(Null, Null) { return true; }
 };
 /// An omitted optional argument.
 struct Missing {
+  /// All Missing values are equal.
   friend bool operator==(Missing, Missing) { return true; }
 };
 
@@ -48,27 +53,40 @@ enum class VarType : int {
 };
 
 class Variant;
+/// The one kind of array a Variant holds.
 using VariantArray = Array<Variant>;
 
 /// Owns an array inside a Variant and copies it with the Variant.
 class ArrayBox {
  public:
+  /// Takes the array.
   explicit ArrayBox(VariantArray array);
+  /// A deep copy of the other's array.
   ArrayBox(const ArrayBox& other);
+  /// Takes the other's array, leaving it none: it may then only be assigned or destroyed.
   ArrayBox(ArrayBox&&) noexcept = default;
+  /// Replaces the array with a deep copy of the other's.
   ArrayBox& operator=(const ArrayBox& other);
+  /// Takes the other's array, leaving it none, as the move constructor does.
   ArrayBox& operator=(ArrayBox&&) noexcept = default;
   ~ArrayBox();
+  /// The array it owns.
+  ///@{
   VariantArray& get() { return *array_; }
   const VariantArray& get() const { return *array_; }
+  ///@}
 
  private:
   std::unique_ptr<VariantArray> array_;
 };
 
+/// The tagged value: Empty, Null, Missing, a number, text, an object or an array.
 class Variant {
  public:
   Variant() = default;
+  /// A Variant holding the value as its own type; text of any form becomes a String,
+  /// and any object pointer an Object.
+  ///@{
   Variant(Empty) {}
   Variant(Null v) : value_(v) {}
   Variant(Missing v) : value_(v) {}
@@ -87,22 +105,29 @@ class Variant {
   template <typename D>
   requires std::is_base_of_v<Dispatch, D> Variant(std::shared_ptr<D> v)
       : value_(Object(std::move(v))) {}
+  ///@}
 
+  /// The type of the value held.
   VarType varType() const;
   /// The platform's type name: "Empty", "Null", "Error" (missing), "Integer", "Long",
   /// "Single", "Double", "Decimal", "String", "Boolean", "Byte", "Variant()", or the
   /// object's own type name ("Nothing" for no object).
   String typeName() const;
 
+  /// Whether it holds that type; an Object counts even when it is no object.
+  ///@{
   bool isEmpty() const { return std::holds_alternative<Empty>(value_); }
   bool isNull() const { return std::holds_alternative<Null>(value_); }
   bool isMissing() const { return std::holds_alternative<Missing>(value_); }
   bool isString() const { return std::holds_alternative<String>(value_); }
   bool isObject() const { return std::holds_alternative<Object>(value_); }
   bool isArray() const { return std::holds_alternative<ArrayBox>(value_); }
+  ///@}
   /// Integer, Long, Single, Double, Decimal, Boolean or Byte.
   bool isNumeric() const;
 
+  /// The value held if it is of type T exactly (a Long is not an Integer), else null.
+  ///@{
   template <typename T>
   const T* getIf() const {
     return std::get_if<T>(&value_);
@@ -111,8 +136,12 @@ class Variant {
   T* getIf() {
     return std::get_if<T>(&value_);
   }
+  ///@}
+  /// The array held, or null for any other value.
+  ///@{
   const VariantArray* array() const;
   VariantArray* array();
+  ///@}
   /// The object reference; error 13 when the Variant holds something else.
   const Object& object() const;
 
@@ -122,13 +151,19 @@ class Variant {
   /// Errors: Null -> 94, no object -> 91, array or object without default -> 13,
   /// unparsable text -> 13, out of range -> 6.
   String toText() const;
+  /// The number as a Double: Empty is 0, True -1, text is read in the user's locale.
   Double toDouble() const;
   Long toLong() const;        ///< halves to even
   Integer toInteger() const;  ///< halves to even
+  /// Text "True" or "False" (also in lower or upper case) reads as itself; any other
+  /// value is true when its number, as toDouble gives it, is not 0.
   Boolean toBoolean() const;
   /// The numeric value as an exact decimal; error 13 for non-numbers, 6 when out of range.
   Decimal toDecimal() const;
 
+  /// The same type and the same value, as a copy is to its original: unlike compare(),
+  /// an Integer 1 is not a Long 1; NaN equals NaN, Decimals need the same scale,
+  /// objects the same reference, arrays the same bounds and equal elements.
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
@@ -145,7 +180,9 @@ class Variant {
 std::optional<std::strong_ordering> compare(const Variant& a, const Variant& b);
 
 /// Floating-point to whole number: nearest, halves to even; error 6 when it does not fit.
+///@{
 Long roundToLong(Double value);
 Integer roundToInteger(Double value);
+///@}
 
 }  // namespace ra_riz

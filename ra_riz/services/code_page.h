@@ -14,8 +14,10 @@
 
 namespace ra_riz {
 
+/// An 8-bit code page: the character of each byte, and the byte of each character.
 class CodePage {
  public:
+  /// The character of each byte, indexed by the byte.
   using Table = std::array<char16_t, 256>;
 
   /// Windows-1250 (Central European), the default user code page.
@@ -28,7 +30,9 @@ class CodePage {
   /// back as itself.
   static CodePage fromIconv(std::string_view name);
 
+  /// The character of a byte; every byte has one.
   char16_t toChar(Byte code) const { return table_[code]; }
+  /// The byte of a character; nullopt when the page has none for it.
   std::optional<Byte> toCode(char16_t c) const {
     if (c < 0x80 && table_[c] == c) return static_cast<Byte>(c);
     const Byte code = reverse_[c];

@@ -11,16 +11,19 @@
 
 namespace ra_riz {
 
+/// How open() opens a file: Input to read, Output to write.
 enum class FileMode { Input, Output };
 
+/// The process's numbered files (see the top of the file).
 class FileTable {
  public:
   virtual ~FileTable() = default;
   /// The lowest number not in use; error 67 when all are taken.
   virtual Integer freeFile() = 0;
   /// Input reads an existing file; Output creates or empties it. Errors: 52 for a
-  /// number outside the range, 55 when the number is in use, 53 missing file,
-  /// 70 permission denied, 75 other path errors.
+  /// number outside the range or an unusable name (empty, or with a NUL or a lone
+  /// surrogate), 55 when the number is in use, 53 missing file (76 missing folder
+  /// for Output), 70 permission denied, 67 no descriptor left, 75 other path errors.
   virtual void open(Integer fileNr, const String& path, FileMode mode) = 0;
   /// Error 52 when nothing is open under the number. The number is free afterwards
   /// even when writing out the last data failed: error 61 for a full disk, 57 for
@@ -33,7 +36,7 @@ class FileTable {
 /// The default: numbers 1 to 511, one table for the process, safe from any thread.
 class InProcessFileTable : public FileTable {
  public:
-  static constexpr Integer kLast = 511;
+  static constexpr Integer kLast = 511;  ///< the highest file number
   ~InProcessFileTable() override;
   Integer freeFile() override;
   void open(Integer fileNr, const String& path, FileMode mode) override;

@@ -14,29 +14,39 @@
 
 namespace ra_riz {
 
+/// Told the new language id and name at each change.
 using LanguageHandler = std::function<void(Long languageId, const String& language)>;
 
 /// One subscriber's link to the runtime; dropping it ends the subscription.
 class RuntimeSupport {
  public:
   virtual ~RuntimeSupport() = default;
+  /// The runtime's current language: its id (1038, 2057, ...) and its name.
+  /// Error 440 once the runtime is gone.
+  ///@{
   virtual Long languageId() = 0;
   virtual String language() = 0;
+  ///@}
 };
 
+/// The string tables: message texts by id and language.
 class MessageSource {
  public:
   virtual ~MessageSource() = default;
   /// Makes the string tables of the given module available; may refuse with an Error.
   virtual void loadStringTables(Long moduleHandle) = 0;
+  /// The text of a message in a language; the empty text when there is none.
   virtual String getString(Long id, Long languageId) = 0;
 };
 
+/// The runtime the library shares with its host (see the top of the file).
 class LanguageRuntime {
  public:
   virtual ~LanguageRuntime() = default;
   /// The handler runs on the subscribing thread, once per notification.
   virtual std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) = 0;
+  /// A new message source, its tables not yet loaded; the library makes one per
+  /// thread. Errors pass to the caller.
   virtual std::shared_ptr<MessageSource> createMessageSource() = 0;
   /// Delivers notifications raised on other threads to this thread's subscribers.
   virtual void deliverPending() {}
@@ -67,10 +77,13 @@ class EmbeddedMessageSource : public MessageSource {
 class InProcessLanguageRuntime : public LanguageRuntime,
                                  public std::enable_shared_from_this<InProcessLanguageRuntime> {
  public:
+  /// Starts in the given language.
   explicit InProcessLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
+  /// Makes the language current and notifies the subscribers, as described above.
   void setLanguage(Long languageId, String language);
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
+  /// A new EmbeddedMessageSource.
   std::shared_ptr<MessageSource> createMessageSource() override;
   void deliverPending() override;
 

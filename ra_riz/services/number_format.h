@@ -20,6 +20,8 @@
 
 namespace ra_riz {
 
+/// The value as the picture shows it, by the rules above; decimalSeparator stands for
+/// the picture's point.
 String formatPicture(Double value, StringView picture, char16_t decimalSeparator);
 
 }  // namespace ra_riz

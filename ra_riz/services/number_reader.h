@@ -12,6 +12,7 @@
 
 namespace ra_riz {
 
+/// The number at the start of the text, by the rules above.
 Double readNumberInvariant(StringView text);
 
 }  // namespace ra_riz

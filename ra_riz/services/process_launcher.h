@@ -18,6 +18,7 @@ namespace ra_riz {
 class ChildProcess {
  public:
   virtual ~ChildProcess() = default;
+  /// The program's process id.
   virtual Long processId() const = 0;
   /// Whether the program still runs, from its process state (an exit code of 259
   /// means nothing special).
@@ -30,6 +31,7 @@ class ChildProcess {
   virtual bool waitFor(int milliseconds);
 };
 
+/// Starts programs for the library; PosixProcessLauncher is the default.
 class ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;

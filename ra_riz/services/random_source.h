@@ -9,6 +9,7 @@
 
 namespace ra_riz {
 
+/// A uniform pseudo-random source (see the top of the file).
 class RandomSource {
  public:
   virtual ~RandomSource() = default;
@@ -23,6 +24,7 @@ class RandomSource {
 /// between threads.
 class Xoshiro128Source : public RandomSource {
  public:
+  /// Seeded with the value: the same seed gives the same values.
   explicit Xoshiro128Source(std::uint64_t seed);
   /// Seeded from the kernel.
   Xoshiro128Source();

@@ -7,22 +7,35 @@
 
 namespace ra_riz {
 
+/// Screen measures (see the top of the file). A twip is 1/1440 inch.
 class Screen {
  public:
   virtual ~Screen() = default;
-  /// 0 x 0 where the platform has no virtual screen.
+  /// The virtual screen's size in pixels: the box around all monitors. 0 x 0 where
+  /// the platform has no virtual screen.
+  ///@{
   virtual Long virtualWidthPixels() const = 0;
   virtual Long virtualHeightPixels() const = 0;
+  ///@}
+  /// Twips per pixel across and down: 1440 / dots per inch (15 at 96 DPI).
+  ///@{
   virtual Double twipsPerPixelX() const = 0;
   virtual Double twipsPerPixelY() const = 0;
+  ///@}
+  /// The primary screen's size in twips; windows are fitted to it when there is no
+  /// virtual screen.
+  ///@{
   virtual Double primaryWidthTwips() const = 0;
   virtual Double primaryHeightTwips() const = 0;
+  ///@}
 };
 
 /// Fixed measures: the headless default is one 1920 x 1080 screen at 15 twips per
 /// pixel (96 dots per inch); hosts and tests set their own.
 class FixedScreen : public Screen {
  public:
+  /// The measures as given: the virtual screen in pixels, twips per pixel, and the
+  /// primary screen in twips.
   FixedScreen(Long virtualWidth = 1920, Long virtualHeight = 1080, Double twipsX = 15,
               Double twipsY = 15, Double primaryWidth = 1920 * 15.0,
               Double primaryHeight = 1080 * 15.0)

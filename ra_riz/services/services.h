@@ -20,6 +20,9 @@
 
 namespace ra_riz::platform {
 
+/// The service installed now; when there is none, the default backend, made on first
+/// use.
+///@{
 std::shared_ptr<UserInterface> userInterface();
 std::shared_ptr<UserLocale> userLocale();  ///< model/user_locale.h
 std::shared_ptr<LanguageRuntime> languageRuntime();
@@ -30,8 +33,10 @@ std::shared_ptr<ProcessLauncher> processLauncher();
 std::shared_ptr<SettingsStore> settingsStore();
 std::shared_ptr<const Screen> screen();
 std::shared_ptr<CommonDialogs> commonDialogs();
+///@}
 
 /// Installing nullptr restores the default backend. Each returns the previous one.
+///@{
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);  ///< model/user_locale.h
 std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
@@ -42,5 +47,6 @@ std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> servic
 std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service);
 std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service);
 std::shared_ptr<CommonDialogs> install(std::shared_ptr<CommonDialogs> service);
+///@}
 
 }  // namespace ra_riz::platform

@@ -20,6 +20,7 @@ namespace ra_riz {
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
+  /// Stores the value under (application, section, key), replacing any there.
   virtual void save(const String& application, const String& section, const String& key,
                     const String& value) = 0;
   /// The stored text, or defaultValue when there is none.
@@ -77,6 +78,8 @@ class SqliteSettingsStore : public SettingsStore {
   /// How long a call waits for another process's lock, in all.
   static constexpr std::chrono::milliseconds kBusyWait{10000};
 
+  /// A store in the file at path, opened at the first call. Without a path,
+  /// defaultPath() chooses it, and may raise error 76 here.
   explicit SqliteSettingsStore(std::string path = defaultPath(),
                                std::chrono::milliseconds busyWait = kBusyWait);
   ~SqliteSettingsStore() override;
@@ -86,7 +89,9 @@ class SqliteSettingsStore : public SettingsStore {
   /// "RAZS" (RA_Riz settings), in the database header.
   static constexpr int kApplicationId = 0x52415A53;
 
+  /// The file chosen by the rules above; error 76 when there is no home folder.
   static std::string defaultPath();
+  /// The store's file.
   const std::string& path() const { return path_; }
 
   void save(const String& application, const String& section, const String& key,

@@ -14,23 +14,26 @@ namespace dialogs {
 class CheckAllBox;
 }  // namespace dialogs
 
-// Message box style values and answers of the platform.
+/// Message box style values and answers of the platform. A style is the sum of at
+/// most one value of each kind: buttons, icon, default button.
 namespace mb {
-inline constexpr Long kOk = 0;
-inline constexpr Long kYesNo = 4;
-inline constexpr Long kIconExclamation = 48;
-inline constexpr Long kDefButton2 = 256;
-inline constexpr Long kIdOk = 1;
-inline constexpr Long kIdCancel = 2;
-inline constexpr Long kIdYes = 6;
-inline constexpr Long kIdNo = 7;
+inline constexpr Long kOk = 0;                ///< buttons: OK
+inline constexpr Long kYesNo = 4;             ///< buttons: Yes and No
+inline constexpr Long kIconExclamation = 48;  ///< icon: the warning sign
+inline constexpr Long kDefButton2 = 256;      ///< default button: the second
+inline constexpr Long kIdOk = 1;              ///< answer: OK
+inline constexpr Long kIdCancel = 2;          ///< answer: Cancel
+inline constexpr Long kIdYes = 6;             ///< answer: Yes
+inline constexpr Long kIdNo = 7;              ///< answer: No
 }  // namespace mb
 
+/// Message boxes, the beep and the event pump, as a backend shows them.
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
   /// A modal box; returns the answer (mb::kIdOk, kIdYes, kIdNo, ...).
   virtual Long msgBox(const String& prompt, Long style, const String& title) = 0;
+  /// The desktop's alert sound, where there is one.
   virtual void beep() = 0;
   /// Lets the host's pending window events run.
   virtual void doEvents() = 0;
@@ -48,8 +51,10 @@ class UserInterface {
 /// default button at once, so scripts and CI never block.
 class TerminalUserInterface : public UserInterface {
  public:
+  /// Draws on out; reads answers from in only when it is a terminal (never when null).
   explicit TerminalUserInterface(std::FILE* out = stderr, std::FILE* in = stdin);
   Long msgBox(const String& prompt, Long style, const String& title) override;
+  /// A BEL character, when out is a terminal.
   void beep() override;
   void doEvents() override {}
   /// Draws the box; on a terminal reads 1-3 (press), space or x (toggle the
