@@ -11,6 +11,7 @@
 
 namespace ra_riz::frame {
 
+/// The identity of one library class or interface.
 struct ClassIdentity {
   const char16_t* className;                   ///< "clsMix"
   const char16_t* classId;                     ///< the class's identifier, "{...}"
@@ -19,6 +20,7 @@ struct ClassIdentity {
   bool (*isInstance)(const Dispatch& object);  ///< also true for a host's class implementing it
 };
 
+/// The identifier of the library itself.
 inline constexpr char16_t kLibraryId[] = u"{BAA52B19-2FB5-4A4C-9A19-27F87C3C4189}";
 /// The outgoing event interface of VariantSorter.
 inline constexpr char16_t kVariantSorterEventsId[] = u"{3CA0941D-ED47-4E23-800E-712A5572F2D3}";
@@ -29,6 +31,7 @@ inline constexpr const char16_t* kEarlierClsMixInterfaces[] = {
     u"{299014BA-5E07-4D97-9A2A-FDC60627875C}",
 };
 
+/// Every library class and interface, clsMix first.
 std::span<const ClassIdentity> libraryClasses();
 /// The identity of a library class by its name; nullopt for other names.
 std::optional<ClassIdentity> identityOf(StringView className);

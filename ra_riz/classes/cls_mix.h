@@ -24,6 +24,7 @@
 
 namespace ra_riz {
 
+/// The library's main utility class: the member groups of the areas under one object.
 class clsMix : public Dispatch,
                public text::NumberParseMembers,
                public text::HelperMembers,
@@ -47,7 +48,9 @@ class clsMix : public Dispatch,
   /// The thread's implicit instance, made on first use.
   static std::shared_ptr<clsMix> global();
 
+  /// Always 0.
   Long lDebugId() const { return lDebugId_; }
+  /// Does nothing; the object stays usable.
   void TearDown() {}
   /// A new reference to this very object (the member named clsMix).
   std::shared_ptr<clsMix> get_clsMix();
@@ -59,6 +62,7 @@ class clsMix : public Dispatch,
   struct Key {};
 
  public:
+  /// For create() only: Key is private, so that every object is counted.
   explicit clsMix(Key);
 
  private:

@@ -13,6 +13,7 @@ namespace ra_riz {
 /// The sort predicate a host implements; the library's own class answers false.
 class ISort : public Dispatch {
  public:
+  /// The interface's help text, as hosts show it.
   static constexpr char16_t kHelp[] = u"Sort predicate interface.";
   /// True when GreaterValue sorts after SmallerValue.
   virtual Boolean Greater(Variant& SmallerValue, Variant& GreaterValue);
@@ -24,8 +25,13 @@ class ISort : public Dispatch {
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 };
 
+/// Inserts items into a host's sorted collection at their place. The name, spelling
+/// and all, is the one hosts know the class by.
 class CollecionManager : public Dispatch {
  public:
+  /// The help texts of the class and of its members, as hosts show them; kept word
+  /// for word, the double space included.
+  ///@{
   static constexpr char16_t kHelp[] =
       u"This class is useful to sort and manage  any type of collection object.";
   static constexpr char16_t kGainToBackHelp[] =
@@ -33,6 +39,7 @@ class CollecionManager : public Dispatch {
       u"The Collection and Sort properties of this class must be set before call this method.";
   static constexpr char16_t kCollectionHelp[] = u"Sets, gets the Collection to work with.";
   static constexpr char16_t kSortHelp[] = u"Sets, gets the Sort object to sort with.";
+  ///@}
 
   /// Creation sets up the thread's messages and nothing else.
   static std::shared_ptr<CollecionManager> create();
@@ -52,10 +59,16 @@ class CollecionManager : public Dispatch {
   /// the new Count, is returned.
   Long GainToBack(Variant& Item, Variant Key = Missing{});
 
+  /// The collection GainToBack inserts into; none until set.
+  ///@{
   void Collection(Object value) { collection_ = std::move(value); }
   Object Collection() const { return collection_; }
+  ///@}
+  /// The predicate GainToBack orders by; none until set.
+  ///@{
   void Sort(std::shared_ptr<ISort> value) { sort_ = std::move(value); }
   std::shared_ptr<ISort> Sort() const { return sort_; }
+  ///@}
 
   String typeName() const override { return u"CollecionManager"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
@@ -64,6 +77,7 @@ class CollecionManager : public Dispatch {
   struct Key {};
 
  public:
+  /// For create() only: Key is private, so that every object is counted.
   explicit CollecionManager(Key);
 
  private:

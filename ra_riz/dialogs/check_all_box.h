@@ -9,6 +9,7 @@
 
 namespace ra_riz::dialogs {
 
+/// The message-box members that clsMix offers: the check-all box and a yes/no question.
 class CheckAllMembers {
  public:
   /// Shows the box (a fresh window each call) and returns its coded result.

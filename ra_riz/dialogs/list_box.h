@@ -14,16 +14,21 @@ namespace ra_riz {
 class IListBox {
  public:
   virtual ~IListBox() = default;
-  virtual Long ListCount() const = 0;
-  virtual Long SelCount() const = 0;
+  virtual Long ListCount() const = 0;  ///< the number of entries
+  virtual Long SelCount() const = 0;   ///< the number of selected entries
+  /// Whether entry index is selected; an index outside the entries raises 381.
+  ///@{
   virtual Boolean Selected(Long index) const = 0;
   virtual void Selected(Long index, Boolean value) = 0;
+  ///@}
 };
 
 namespace dialogs {
 
+/// The list-box selection members that clsMix offers.
 class ListBoxMembers {
  public:
+  /// The box's SelCount; error 6 when it does not fit an Integer.
   Integer fiListBoxGetSelectedCount(const Object& objListBox) const;
   /// Element i = Selected(i) for every entry; false, array untouched, when nothing
   /// is selected or the list is empty.

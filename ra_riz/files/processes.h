@@ -12,8 +12,8 @@ namespace ra_riz {
 /// The 16 bytes of an identifier in the platform's layout: a 32-bit, then two
 /// 16-bit groups least significant byte first, then eight bytes as written.
 struct GUID {
-  std::array<Byte, 16> GUIDArr{};
-  friend bool operator==(const GUID&, const GUID&) = default;
+  std::array<Byte, 16> GUIDArr{};                              ///< all zeros until set
+  friend bool operator==(const GUID&, const GUID&) = default;  ///< byte for byte
 };
 
 /// The usual text form, {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
@@ -21,6 +21,7 @@ String guidText(const GUID& guid);
 
 namespace files {
 
+/// The members of clsMix that start programs, make identifiers and create objects.
 class ProcessMembers {
  public:
   /// A new object of a registered class ("RA_Riz.clsMix", or a host's). A failure is

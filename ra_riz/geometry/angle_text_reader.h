@@ -63,19 +63,21 @@ enum EAngleText : Long {
 
 namespace geometry {
 
+/// The failure codes of fbAngleFromText, as listed above.
 namespace angle_text_failure {
-inline constexpr Integer kNone = 0;
-inline constexpr Integer kEmpty = 1;
-inline constexpr Integer kNotAnAngle = 2;
-inline constexpr Integer kMisplacedSign = 3;
-inline constexpr Integer kRepeatedUnit = 4;
-inline constexpr Integer kUnitOrder = 5;
-inline constexpr Integer kFractionNotLast = 6;
-inline constexpr Integer kPartRange = 7;
-inline constexpr Integer kNotFinite = 8;
-inline constexpr Integer kUnknownKind = 9;
+inline constexpr Integer kNone = 0;             ///< the text is an angle
+inline constexpr Integer kEmpty = 1;            ///< nothing but blanks
+inline constexpr Integer kNotAnAngle = 2;       ///< not an angle of the kind
+inline constexpr Integer kMisplacedSign = 3;    ///< a sign where none may stand
+inline constexpr Integer kRepeatedUnit = 4;     ///< two unit signs of one kind
+inline constexpr Integer kUnitOrder = 5;        ///< a smaller unit before a larger one
+inline constexpr Integer kFractionNotLast = 6;  ///< a fraction in a part other than the last
+inline constexpr Integer kPartRange = 7;        ///< minutes or seconds of 60 or more (100 for gon)
+inline constexpr Integer kNotFinite = 8;        ///< an angle beyond the Double range
+inline constexpr Integer kUnknownKind = 9;      ///< eKind is none of EAngleText
 }  // namespace angle_text_failure
 
+/// The angle-text reader that clsMix offers.
 class AngleTextReaderMembers {
  public:
   /// True and the angle in dRad when sText is an angle of the kind; false, dRad

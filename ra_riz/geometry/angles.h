@@ -9,14 +9,19 @@
 
 namespace ra_riz::geometry {
 
+/// The angle-unit members that clsMix offers.
 class AngleMembers {
  public:
   /// One division, then one multiplication.
   Double fFokRad(Double fok) const;
+  /// Degrees: radian / pi, then * 180.
   Double fRadFok(Double radian) const;
   Double f400Rad(Double fok) const;  ///< fok holds gon
+  /// Gon: radian / pi, then * 200.
   Double fRad400(Double radian) const;
+  /// fRad400 when to400, else fRadFok.
   Double fAngle_radian2degree(Double radian, Boolean to400) const;
+  /// Radians from gon when is400 (as f400Rad), else from degrees (as fFokRad).
   Double fAngle_degree2radian(Double Value, Boolean is400) const;
 
   /// Whole degrees (carrying the sign), minutes, seconds rounded to hundredths.
@@ -48,12 +53,18 @@ class AngleMembers {
   /// At most one correction each way: below 0 adds a turn, then at or above a turn
   /// subtracts one.
   void fRadLimit(Double& ang) const;
+  /// Tenths of a degree into 0 to 3599 by at most one turn each way: above 3599
+  /// subtracts 3600, then below 0 adds 3600, and a 3600 left becomes 0. Only
+  /// -3600 to 7200 is sure to land in range.
   void fFok10Limit(Long& fok10) const;
+  /// Whole tenths of a degree, rounded (halves to even) and put in 0 to 3599 by
+  /// fFok10Limit. Error 6 when the tenths do not fit a Long.
   Long fRadFok10(Double radian) const;
   /// Turns a text direction (tenths of a degree) strictly between 900 and 2700 by 1800.
   Boolean fbCorrectTxDir(Long& wrDirFok10) const;
 };
 
+/// The degree sign (U+00B0) that follows whole degrees in angle text.
 inline constexpr char16_t kDegreeSign = u'\u00B0';
 
 }  // namespace ra_riz::geometry

@@ -9,6 +9,7 @@
 
 namespace ra_riz {
 
+/// The conventions fGetAngle_Dist can measure a direction angle in.
 enum enumKoordinataSystem : Long {
   KOORDSYS_MAT = 0,     ///< from +Y turning toward +X
   KOORDSYS_GEOD = 1,    ///< survey bearing: from +X turning toward +Y
@@ -17,6 +18,7 @@ enum enumKoordinataSystem : Long {
 
 namespace geometry {
 
+/// The bearing, distance and area members that clsMix offers.
 class BearingMembers {
  public:
   /// Length, direction angle in the chosen convention (any unknown value acts as
@@ -35,13 +37,16 @@ class BearingMembers {
   Double fdGetRad(Double dYs, Double dXs, Double dYd, Double dXd) const;
   /// Counter-clockwise from +x, in [0, 2 pi]; 0 for a segment of length 0.
   Double fLi_angle(Double xs, Double ys, Double xd, Double yd) const;
+  /// The plane distance from (xs, ys) to (xd, yd).
   Double fGet_Dist_xy(Double xs, Double ys, Double xd, Double yd) const;
+  /// The distance in space between two points.
   Double fGet_Dist_xyz(Double x1, Double y1, Double z1, Double x2, Double y2, Double z2) const;
   /// Signed area of Prev, Curr, Next: positive clockwise (x right, y up).
   Double fGet_Area_nm(Double xPrevMeter, Double yPrevMeter, Double xCurrMeter, Double yCurrMeter,
                       Double xNextMeter, Double yNextMeter) const;
   /// Differences along a bearing measured from +y toward +x.
   void fdX_dY(Double rad, Double t, Double& dx, Double& dy) const;
+  /// The point at distance t from (x1, y1) along bearing rad, by fdX_dY.
   void fPolarPt(Double x1, Double y1, Double rad, Double t, Double& x2, Double& y2) const;
 };
 

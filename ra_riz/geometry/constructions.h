@@ -9,6 +9,7 @@
 
 namespace ra_riz::geometry {
 
+/// The plane-construction members that clsMix offers.
 class ConstructionMembers {
  public:
   /// Centre and radius (a length) of the circle through three points; false when

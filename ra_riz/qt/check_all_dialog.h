@@ -18,18 +18,26 @@ class QPushButton;
 
 namespace ra_riz::qt {
 
+/// The Qt window of one check-all box; the model behind it decides every rule.
 class CheckAllDialog : public QDialog {
  public:
   /// Lays the window out from the model at twipsPerPixel (1440 / logical DPI).
   CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX, Double twipsPerPixelY,
                  QWidget* parent = nullptr);
 
+  /// Escape and the close box both end here: the window closes only when the
+  /// model allows a close request, or when the window closes itself.
   void reject() override;
 
  protected:
+  /// Focuses the model's control each time the window is shown or activated.
   bool event(QEvent* e) override;
+  /// Key preview for the check box and buttons: the model sees each key first. An
+  /// Escape it refuses is dropped; Enter presses the focused button and nothing else.
   bool eventFilter(QObject* watched, QEvent* e) override;
+  /// Keys that reach the window itself: the model's first; Escape and Enter stop here.
   void keyPressEvent(QKeyEvent* e) override;
+  /// A close from outside is ignored unless the model allows a close request.
   void closeEvent(QCloseEvent* e) override;
 
  private:

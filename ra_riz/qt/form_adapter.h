@@ -21,7 +21,9 @@ class QWidget;
 
 namespace ra_riz::qt {
 
+/// A new Form object for widget, as described above; no object for nullptr.
 Object formFor(QWidget* widget);
+/// A new list box object for list, as described above; no object for nullptr.
 Object listBoxFor(QListWidget* list);
 
 /// The widget behind an object from formFor(), else nullptr.

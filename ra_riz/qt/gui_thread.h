@@ -17,16 +17,19 @@
 
 namespace ra_riz::qt {
 
+/// Whether the caller runs on the GUI thread; false while there is no application.
 inline bool isGuiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && QThread::currentThread() == app->thread();
 }
 
+/// Runs f on the GUI thread, as described above, and returns what it returns. Error
+/// 440 without an application.
 template <typename F>
 auto onGuiThread(F&& f) -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;
   QCoreApplication* app = QCoreApplication::instance();
-  /// Without an application there is no GUI thread to carry the call to.
+  // Without an application there is no GUI thread to carry the call to.
   if (app == nullptr) throw Error(err::kAutomationError, u"ra_riz_qt", u"No QApplication");
   if (QThread::currentThread() == app->thread()) return f();
   std::exception_ptr failure;

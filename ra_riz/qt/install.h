@@ -7,6 +7,8 @@
 
 namespace ra_riz::qt {
 
+/// Installs the Qt user interface, screen and common dialogs as the library's
+/// services; the other services stay as they are.
 void install();
 
 }  // namespace ra_riz::qt

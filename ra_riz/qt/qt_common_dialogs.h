@@ -26,6 +26,7 @@
 
 namespace ra_riz::qt {
 
+/// The common-dialog service on Qt's dialogs; each runs modal on the GUI thread.
 class QtCommonDialogs : public CommonDialogs {
  public:
   FileDialogReply fileDialog(const FileDialogRequest& request) override;

@@ -8,6 +8,8 @@
 
 namespace ra_riz::qt {
 
+/// The screen service on Qt's screens. Without any screen, sizes are 0 and twips
+/// per pixel 15.
 class QtScreen : public Screen {
  public:
   Long virtualWidthPixels() const override;

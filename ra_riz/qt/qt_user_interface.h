@@ -8,6 +8,8 @@
 
 namespace ra_riz::qt {
 
+/// The user-interface service on Qt: message boxes, the beep, the events pump and
+/// the check-all box.
 class QtUserInterface : public UserInterface {
  public:
   /// Styles 0 (OK), 48 (warning, OK), 4 and 260 (Yes/No, Yes or No the default).

@@ -8,10 +8,12 @@
 
 namespace ra_riz::qt {
 
+/// The nearest whole pixel, halves away from zero.
 inline int twipsToPixels(Double twips, Double twipsPerPixel) {
   return static_cast<int>(std::lround(twips / twipsPerPixel));
 }
 
+/// Exact: no rounding.
 inline Double pixelsToTwips(int pixels, Double twipsPerPixel) { return pixels * twipsPerPixel; }
 
 }  // namespace ra_riz::qt

@@ -10,6 +10,7 @@
 
 namespace ra_riz::settings {
 
+/// The form-position members that clsMix offers.
 class FormPositionMembers {
  public:
   /// Escape (27) unloads the form; other keys do nothing.

@@ -11,13 +11,18 @@
 
 namespace ra_riz::settings {
 
+/// The settings-store section all these values go under.
 inline constexpr char16_t kSection[] = u"Settings";
 
+/// The settings and keyed-lookup members that clsMix offers.
 class SettingsMembers {
  public:
-  /// The thread's strategy object, shared by every clsMix on the thread.
+  /// The thread's strategy object, shared by every clsMix on the thread; none until
+  /// set. While none is set, form positions go to the settings store.
+  ///@{
   std::shared_ptr<IMixStrategy> Strategy() const;
   void Strategy(std::shared_ptr<IMixStrategy> value);
+  ///@}
 
   /// Saves the value's text (numbers in the user's locale). Errors of the
   /// conversion (Null 94, arrays and objects 13) and of the store reach the caller.

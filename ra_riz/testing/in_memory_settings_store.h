@@ -10,6 +10,8 @@
 
 namespace ra_riz::testing {
 
+/// Settings kept in a map by application, section and key; safe to use from any
+/// thread.
 class InMemorySettingsStore : public SettingsStore {
  public:
   void save(const String& application, const String& section, const String& key,

@@ -11,12 +11,18 @@
 
 namespace ra_riz::testing {
 
+/// A list box of count entries, reached through IListBox; it logs every write of
+/// Selected.
 class ListBoxDouble : public Dispatch, public IListBox {
  public:
+  /// count entries (none when negative), the indices in selected already selected;
+  /// an index outside the list raises 381. The log starts empty.
+  ///@{
   explicit ListBoxDouble(Long count = 0, std::vector<Long> selected = {});
   static std::shared_ptr<ListBoxDouble> create(Long count = 0, std::vector<Long> selected = {}) {
     return std::make_shared<ListBoxDouble>(count, std::move(selected));
   }
+  ///@}
 
   Long ListCount() const override { return static_cast<Long>(selected_.size()); }
   Long SelCount() const override;

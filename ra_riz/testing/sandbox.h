@@ -16,6 +16,7 @@
 
 namespace ra_riz::testing {
 
+/// The platform doubles of one test, installed while it lives.
 class Sandbox {
  public:
   /// Point decimal, comma grouping, Hungarian as the runtime's language, an empty
@@ -25,10 +26,13 @@ class Sandbox {
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
-  RecordingUserInterface& ui() { return *ui_; }
-  ScriptedLanguageRuntime& runtime() { return *runtime_; }
-  InMemorySettingsStore& settings() { return *settings_; }
+  RecordingUserInterface& ui() { return *ui_; }             ///< the installed user interface
+  ScriptedLanguageRuntime& runtime() { return *runtime_; }  ///< the installed language runtime
+  InMemorySettingsStore& settings() { return *settings_; }  ///< the installed settings store
+  /// Installs a copy of screen until the next call or the sandbox's end.
   void setScreen(const FixedScreen& screen);
+  /// Installs a FixedLocale with these separators (0: no grouping) until the next
+  /// call or the sandbox's end.
   void setLocale(char16_t decimalSeparator, char16_t groupSeparator);
 
  private:

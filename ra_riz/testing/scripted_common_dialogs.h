@@ -10,20 +10,29 @@
 
 namespace ra_riz::testing {
 
+/// Common dialogs answered from queues the test fills; each dialog logs its request.
 class ScriptedCommonDialogs : public CommonDialogs {
  public:
+  /// The replies still to give, each dialog taking the front of its own queue. An
+  /// empty queue answers "cancelled": an empty reply (the colour dialog's keeps the
+  /// custom colours).
+  ///@{
   std::deque<FileDialogReply> fileReplies;
   std::deque<ColorDialogReply> colorReplies;
   std::deque<FontDialogReply> fontReplies;
   std::deque<PrintDialogReply> printReplies;
   std::deque<PageSetupReply> pageSetupReplies;
-  Long printerDC = 0;
+  ///@}
+  Long printerDC = 0;  ///< what defaultPrinterDC answers
 
+  /// Every request of each dialog, in order.
+  ///@{
   std::vector<FileDialogRequest> fileRequests;
   std::vector<ColorDialogRequest> colorRequests;
   std::vector<FontDialogRequest> fontRequests;
   std::vector<PrintDialogRequest> printRequests;
   std::vector<PageSetupRequest> pageSetupRequests;
+  ///@}
 
   FileDialogReply fileDialog(const FileDialogRequest& request) override;
   ColorDialogReply colorDialog(const ColorDialogRequest& request) override;

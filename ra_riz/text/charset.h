@@ -14,6 +14,7 @@
 
 namespace ra_riz {
 
+/// The Hungarian 8-bit character sets clsHunCharConv converts between.
 enum kvCHAR_SET : Long {
   DOS_CWI = 0,
   DOS_IBM_850 = 1,
@@ -21,16 +22,22 @@ enum kvCHAR_SET : Long {
   WIN_1250_CE = 3,
 };
 
+/// Converts the accented Hungarian letters of text from one 8-bit character set to
+/// another; every other character passes through.
 class clsHunCharConv : public Dispatch {
  public:
+  /// A new converter: 852 to 1250 once a set is written, the identity until then.
   static std::shared_ptr<clsHunCharConv> create();
+  /// The thread's implicit instance, made on first use.
   static std::shared_ptr<clsHunCharConv> global();
 
   /// Write-only: each write stores the set and rebuilds the map from the current
   /// pair (source 852 and target 1250 until written). A value outside 0 to 3 is
   /// refused with error 5 and changes nothing.
+  ///@{
   void eCHAR_SET_FROM(kvCHAR_SET value);
   void eCHAR_SET_TO(kvCHAR_SET value);
+  ///@}
   /// The converted text; a converter never written to returns the text unchanged.
   String sConvertText(const String& sTxtFrom) const;
   /// The 18 letter codes of a set, indices 0 to 17; zeros outside 0 to 3.
@@ -43,6 +50,7 @@ class clsHunCharConv : public Dispatch {
   struct Key {};
 
  public:
+  /// For create() only: Key is private, so that every object is counted.
   explicit clsHunCharConv(Key);
 
  private:
@@ -56,6 +64,7 @@ class clsHunCharConv : public Dispatch {
 
 namespace text {
 
+/// The character-set member that clsMix offers.
 class CharsetMembers {
  public:
   /// DOS text (852, and CWI but for one letter) to Windows-1250; line feeds become

@@ -17,19 +17,20 @@
 namespace ra_riz::text {
 
 namespace failure {
-inline constexpr Integer kEmpty = 0;
-inline constexpr Integer kNotANumber = 1;
-inline constexpr Integer kLastNotDigit = 2;
-inline constexpr Integer kNotInteger = 3;
-inline constexpr Integer kOutOfRange = 4;
-inline constexpr Integer kTooLong = 5;
+inline constexpr Integer kEmpty = 0;         ///< nothing was typed
+inline constexpr Integer kNotANumber = 1;    ///< the text is no number
+inline constexpr Integer kLastNotDigit = 2;  ///< the last character is no ASCII digit
+inline constexpr Integer kNotInteger = 3;    ///< a number, but not a whole one
+inline constexpr Integer kOutOfRange = 4;    ///< a whole number outside the limits
+inline constexpr Integer kTooLong = 5;       ///< longer than the host allows; hosts check it
 }  // namespace failure
 
+/// What a parse gives: the value, or the failure code that stopped it.
 template <typename T>
 struct Parsed {
-  T value{};
-  std::optional<Integer> failure;  ///< empty on success
-  bool ok() const { return !failure; }
+  T value{};                            ///< the parsed value; T{} after a failure
+  std::optional<Integer> failure;       ///< empty on success
+  bool ok() const { return !failure; }  ///< whether the parse succeeded
 };
 
 /// The checks of fStr2Long, without any message.
@@ -44,23 +45,46 @@ std::optional<String> valueErrorMessage(Integer code, StringView strErr1, String
 /// The members that clsMix offers for typed numbers.
 class NumberParseMembers {
  public:
+  /// sTxt made ready for parsing: apostrophes, semicolons, tabs and double quotes
+  /// become blanks, commas become points (bVesszoPontCsere) or blanks; then blanks
+  /// are trimmed at both ends and each inner run of them becomes one. Only U+0020
+  /// counts as a blank.
   String fStrTrimChar(String sTxt, Boolean bVesszoPontCsere) const;
+  /// Whether dx lies in -2147483647 to 2147483647: the most negative Long is left
+  /// out, and NaN gives false.
   Boolean fbIsInLongRange(Double dx) const;
 
+  /// The whole number typed in sTxt, with bOk true. Checks in order: empty (code 0),
+  /// last character not an ASCII digit (2), not a number in the user's locale or
+  /// beyond the Long range (1), a fraction (3; "3.0" passes), outside lMin to lMax
+  /// inclusive (4; equal limits mean no check). A failure gives 0 and bOk false
+  /// and, with bShowErr, a beep and the code's message box.
   Long fStr2Long(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
+  /// fStr2Long that writes lCode only on success; returns whether it succeeded.
   Boolean fStr2Code(const String& sTxt, Long& lCode, Long lCodeMin, Long lCodeMax,
                     Boolean bShowErr) const;
+  /// fStr2Long under another name: no byte range of its own, only lMin to lMax.
   Long fStr2Byte(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
+  /// A whole number 0 to 255 by the checks of fStr2Long, stored in the byte only on
+  /// success; with ShowErr a failure beeps and shows its message. Both do the same.
+  ///@{
   Boolean fbStrToKhV(const String& Str, Byte& khv, Boolean ShowErr = false) const;
   Boolean fbStrToKhM(const String& Str, Byte& khm, Boolean ShowErr = false) const;
+  ///@}
   /// Missing limits mean the defaults 0 and 1E+20.
   String fStr_LongLong(Boolean& OK, const String& Str, Variant x_min = Integer{0},
                        Variant x_max = Double{1e20}, Boolean ShowErr = false) const;
 
+  /// Shows the message of failure code ErrorValue (see valueErrorMessage) in one
+  /// message box, style 48, captioned title; codes without a message show nothing.
+  /// Never beeps.
   void fValueErrorText(Integer ErrorValue, const String& title, String strErr1 = {},
                        String strErr2 = {}) const;
 
+  /// The user's decimal separator, as a one-character text.
   String fstrGetCurrentDecimal() const;
+  /// strNr with its first user decimal separator turned into a point; the rest as
+  /// it was.
   String fstrUseDotDecimal(const String& strNr) const;
 
  private:
