@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/ratio_report.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/code_page.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/services/code_page.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace {

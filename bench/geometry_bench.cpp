@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace {

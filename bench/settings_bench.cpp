@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
-#include "ra_riz/platform/settings_store.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/settings_store.h"
 
 #ifdef RA_RIZ_HAVE_QT_CORE
 #include <QSettings>

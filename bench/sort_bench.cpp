@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/collections/variant_sorter.h"
-#include "ra_riz/frame/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace {

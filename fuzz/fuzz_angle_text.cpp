@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/model/user_locale.h"
 
 using namespace ra_riz;
 using fuzz::check;

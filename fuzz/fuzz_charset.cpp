@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/platform/code_page.h"
+#include "ra_riz/services/code_page.h"
 #include "ra_riz/text/charset.h"
 
 using namespace ra_riz;

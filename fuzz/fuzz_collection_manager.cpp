@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "ra_riz/collections/collection_manager.h"
-#include "ra_riz/platform/collection.h"
+#include "ra_riz/model/collection.h"
 
 using namespace ra_riz;
 using fuzz::check;

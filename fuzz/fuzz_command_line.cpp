@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/platform/process_launcher.h"
+#include "ra_riz/services/process_launcher.h"
 
 using namespace ra_riz;
 using fuzz::check;

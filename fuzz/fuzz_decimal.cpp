@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/platform/decimal.h"
+#include "ra_riz/model/decimal.h"
 
 using namespace ra_riz;
 using fuzz::check;

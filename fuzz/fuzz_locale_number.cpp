@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/platform/number_reader.h"
-#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/model/user_locale.h"
+#include "ra_riz/services/number_reader.h"
 
 using namespace ra_riz;
 using fuzz::check;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/platform/decimal.h"
-#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/model/decimal.h"
+#include "ra_riz/model/user_locale.h"
 #include "ra_riz/text/number_parse.h"
 
 using namespace ra_riz;

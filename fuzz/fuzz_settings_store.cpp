@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "ra_riz/platform/settings_store.h"
+#include "ra_riz/services/settings_store.h"
 
 using namespace ra_riz;
 using fuzz::check;

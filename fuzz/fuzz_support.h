@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/types.h"
-#include "ra_riz/platform/user_interface.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
+#include "ra_riz/services/user_interface.h"
 
 namespace ra_riz::fuzz {
 

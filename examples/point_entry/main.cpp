@@ -19,11 +19,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
 #include "ra_riz/qt/form_adapter.h"
 #include "ra_riz/qt/install.h"
 #include "ra_riz/qt/qt_strings.h"
+#include "ra_riz/ra_riz.h"
 
 namespace {
 

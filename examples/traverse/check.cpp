@@ -2,8 +2,7 @@
 // platform doubles: no terminal box, a recorded one. Exits 1 on the first failure.
 #include <iostream>
 
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/ra_riz.h"
 #include "ra_riz/testing/sandbox.h"
 
 using namespace ra_riz;

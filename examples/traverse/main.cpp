@@ -14,10 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/language_runtime.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/ra_riz.h"
 
 namespace {
 

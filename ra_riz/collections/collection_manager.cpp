@@ -1,9 +1,9 @@
 #include "ra_riz/collections/collection_manager.h"
-#include "ra_riz/platform/live_objects.h"
+#include "ra_riz/model/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz {
 
@@ -79,7 +79,7 @@ Long CollecionManager::GainToBack(Variant& Item, Variant Key) {
 
 }  // namespace ra_riz
 
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/member_table.h"
 
 namespace ra_riz {
 namespace {

@@ -1,30 +1,37 @@
-// CollecionManager keeps a host's collection in ascending order as items arrive,
-// by the host's ISort predicate. The collection is used by member name only
-// (Count, Item, Add) and may be any collection-like object.
+/// @file
+/// CollecionManager keeps a host's collection in ascending order as items arrive,
+/// by the host's ISort predicate. The collection is used by member name only
+/// (Count, Item, Add) and may be any collection-like object.
 #pragma once
 
 #include <memory>
 
-#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/model/dispatch.h"
 
 namespace ra_riz {
 
-// The sort predicate a host implements; the library's own class answers false.
+/// The sort predicate a host implements; the library's own class answers false.
 class ISort : public Dispatch {
  public:
+  /// The interface's help text, as hosts show it.
   static constexpr char16_t kHelp[] = u"Sort predicate interface.";
-  // True when GreaterValue sorts after SmallerValue.
+  /// True when GreaterValue sorts after SmallerValue.
   virtual Boolean Greater(Variant& SmallerValue, Variant& GreaterValue);
-  // True when SmallerValue sorts before GreaterValue.
+  /// True when SmallerValue sorts before GreaterValue.
   virtual Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue);
-  // Part of the interface; the manager never calls it.
+  /// Part of the interface; the manager never calls it.
   virtual Boolean Equal(Variant& Value1, Variant& Value2);
   String typeName() const override { return u"ISort"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 };
 
+/// Inserts items into a host's sorted collection at their place. The name, spelling
+/// and all, is the one hosts know the class by.
 class CollecionManager : public Dispatch {
  public:
+  /// The help texts of the class and of its members, as hosts show them; kept word
+  /// for word, the double space included.
+  ///@{
   static constexpr char16_t kHelp[] =
       u"This class is useful to sort and manage  any type of collection object.";
   static constexpr char16_t kGainToBackHelp[] =
@@ -32,29 +39,36 @@ class CollecionManager : public Dispatch {
       u"The Collection and Sort properties of this class must be set before call this method.";
   static constexpr char16_t kCollectionHelp[] = u"Sets, gets the Collection to work with.";
   static constexpr char16_t kSortHelp[] = u"Sets, gets the Sort object to sort with.";
+  ///@}
 
-  // Creation sets up the thread's messages and nothing else.
+  /// Creation sets up the thread's messages and nothing else.
   static std::shared_ptr<CollecionManager> create();
 
-  // Inserts Item at its place and returns its 1-based position: appended after one
-  // Greater call when it sorts after the last item, else before the first element
-  // it is Smaller than; 0 (nothing added) when there is none. Key goes to Add as
-  // given. Error 91 without a collection, or without a predicate once the
-  // collection has items; errors of the predicate and of Add reach the caller,
-  // and then nothing was added.
-  //
-  // A predicate may change the collection, call GainToBack again or replace the
-  // manager's properties; the call goes on with the collection and predicate it
-  // started with. A platform Collection is then walked by its enumeration rule,
-  // a host's by position up to its present Count. When the position the item
-  // should go to is past the end by then, the item is appended and its position,
-  // the new Count, is returned.
+  /// Inserts Item at its place and returns its 1-based position: appended after one
+  /// Greater call when it sorts after the last item, else before the first element
+  /// it is Smaller than; 0 (nothing added) when there is none. Key goes to Add as
+  /// given. Error 91 without a collection, or without a predicate once the
+  /// collection has items; errors of the predicate and of Add reach the caller,
+  /// and then nothing was added.
+  ///
+  /// A predicate may change the collection, call GainToBack again or replace the
+  /// manager's properties; the call goes on with the collection and predicate it
+  /// started with. A platform Collection is then walked by its enumeration rule,
+  /// a host's by position up to its present Count. When the position the item
+  /// should go to is past the end by then, the item is appended and its position,
+  /// the new Count, is returned.
   Long GainToBack(Variant& Item, Variant Key = Missing{});
 
+  /// The collection GainToBack inserts into; none until set.
+  ///@{
   void Collection(Object value) { collection_ = std::move(value); }
   Object Collection() const { return collection_; }
+  ///@}
+  /// The predicate GainToBack orders by; none until set.
+  ///@{
   void Sort(std::shared_ptr<ISort> value) { sort_ = std::move(value); }
   std::shared_ptr<ISort> Sort() const { return sort_; }
+  ///@}
 
   String typeName() const override { return u"CollecionManager"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
@@ -63,6 +77,7 @@ class CollecionManager : public Dispatch {
   struct Key {};
 
  public:
+  /// For create() only: Key is private, so that every object is counted.
   explicit CollecionManager(Key);
 
  private:

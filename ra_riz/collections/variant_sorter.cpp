@@ -1,12 +1,12 @@
 #include "ra_riz/collections/variant_sorter.h"
-#include "ra_riz/platform/live_objects.h"
+#include "ra_riz/model/live_objects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "ra_riz/frame/messages.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz {
 namespace {
@@ -164,7 +164,7 @@ void SortMembers::SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFi
 }  // namespace collections
 }  // namespace ra_riz
 
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/member_table.h"
 
 namespace ra_riz {
 namespace {

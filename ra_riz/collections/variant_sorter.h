@@ -1,60 +1,78 @@
-// VariantSorter: builds a new, ascending Collection from a host's Collection by
-// binary insertion, one item at a time, raising OnItem every EventFrequency items;
-// a handler can cancel the run. SortVarArr (clsMix): an in-place quicksort of one
-// Variant array that moves a second array the same way. Both order by the Variant
-// ordering and pass every error to the caller as it arises.
+/// @file
+/// VariantSorter: builds a new, ascending Collection from a host's Collection by
+/// binary insertion, one item at a time, raising OnItem every EventFrequency items;
+/// a handler can cancel the run. SortVarArr (clsMix): an in-place quicksort of one
+/// Variant array that moves a second array the same way. Both order by the Variant
+/// ordering and pass every error to the caller as it arises.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/dispatch.h"
 
 namespace ra_riz {
 
-// The sorter's outgoing event interface (the platform names it __VariantSorter,
-// which C++ reserves). Cancel is the sorter's own flag: setting it stops the sort.
+/// The sorter's outgoing event interface (the platform names it __VariantSorter,
+/// which C++ reserves). Cancel is the sorter's own flag: setting it stops the sort.
 class VariantSorterEvents {
  public:
   virtual ~VariantSorterEvents() = default;
+  /// Raised every EventFrequency items; Count is the number taken from Data so far,
+  /// the one about to be inserted included. Setting Cancel stops the sort before
+  /// that item is inserted.
   virtual void OnItem(Long Count, Boolean& Cancel) = 0;
 };
 
+/// Sorts a Collection into a new one, with progress events that can cancel it.
 class VariantSorter : public Dispatch {
  public:
-  // Creation sets up the thread's messages and nothing else.
+  /// Creation sets up the thread's messages and nothing else.
   static std::shared_ptr<VariantSorter> create();
 
+  /// Whether the run was cancelled; each Sort clears it as it starts. While a run
+  /// with EventFrequency above 0 goes on, it is tested before every item, so a
+  /// handler that sets it stops the run there.
+  ///@{
   Boolean Cancelled() const { return cancelled_; }
   void Cancelled(Boolean value) { cancelled_ = value; }
-  // OnItem every this many items; 0 or less: never (and no cancellation check).
+  ///@}
+  /// OnItem every this many items; 0 or less: never (and no cancellation check).
+  /// 0 until set.
+  ///@{
   Long EventFrequency() const { return eventFrequency_; }
   void EventFrequency(Long value) { eventFrequency_ = value; }
-  // The collection built by the last Sort (the sorter's own, not a copy).
+  ///@}
+  /// The collection built by the last Sort (the sorter's own, not a copy).
   std::shared_ptr<Collection> Result() const { return result_; }
+  /// The collection Sort reads; it is never changed by the sorter. None until set.
+  ///@{
   std::shared_ptr<Collection> Data() const { return data_; }
   void Data(std::shared_ptr<Collection> value) { data_ = std::move(value); }
+  ///@}
 
-  // Replaces Result with a new collection, then inserts the items of Data in
-  // order, without their keys. Error 91 when no Data is set.
-  //
-  // A handler may change Data (the current item included) as the collection's
-  // enumeration rule allows, set Data to another collection (this run goes on
-  // with the one it started with), drop the sorter, or call Sort again. Each run
-  // has its own current item and result collection: a nested run shows its own
-  // result in Result until it returns, the outer one's is shown again from then
-  // on, and a run that ends (normally or by an error) leaves its own result in
-  // Result. The cancelled flag is the sorter's, shared by nested runs.
+  /// Replaces Result with a new collection, then inserts the items of Data in
+  /// order, without their keys. Error 91 when no Data is set.
+  ///
+  /// A handler may change Data (the current item included) as the collection's
+  /// enumeration rule allows, set Data to another collection (this run goes on
+  /// with the one it started with), drop the sorter, or call Sort again. Each run
+  /// has its own current item and result collection: a nested run shows its own
+  /// result in Result until it returns, the outer one's is shown again from then
+  /// on, and a run that ends (normally or by an error) leaves its own result in
+  /// Result. The cancelled flag is the sorter's, shared by nested runs.
   void Sort();
 
-  // Event sinks, called in the order they were added. Sinks added by a handler are
-  // called from the next event on; a sink removed by a handler is not called again.
+  /// Event sinks, called in the order they were added. Sinks added by a handler are
+  /// called from the next event on; a sink removed by a handler is not called again.
   void addSink(std::shared_ptr<VariantSorterEvents> sink);
+  /// Removes every registration of sink; a sink never added is ignored.
   void removeSink(const std::shared_ptr<VariantSorterEvents>& sink);
-  // A sink reached by name: its "OnItem" method gets Count and Cancel, and what it
-  // leaves in Cancel is the sorter's flag. By name, "Advise" and "Unadvise".
+  /// A sink reached by name: its "OnItem" method gets Count and Cancel, and what it
+  /// leaves in Cancel is the sorter's flag. By name, "Advise" and "Unadvise".
   void advise(const Object& sink);
+  /// Removes the first advise of that very object; one never advised is ignored.
   void unadvise(const Object& sink);
 
   String typeName() const override { return u"VariantSorter"; }
@@ -64,6 +82,7 @@ class VariantSorter : public Dispatch {
   struct Key {};
 
  public:
+  /// For create() only: Key is private, so that every object is counted.
   explicit VariantSorter(Key);
 
  private:
@@ -80,12 +99,13 @@ class VariantSorter : public Dispatch {
 
 namespace collections {
 
+/// The array-sorting member that clsMix offers.
 class SortMembers {
  public:
-  // Sorts vSortBy(lFirst..lLast) ascending in place with a middle-value pivot,
-  // moving vArr's elements with the same index the same way. Arrays are paired by
-  // index value, whatever their lower bounds. An empty range (lFirst > lLast) does
-  // nothing; an index outside either array raises error 9.
+  /// Sorts vSortBy(lFirst..lLast) ascending in place with a middle-value pivot,
+  /// moving vArr's elements with the same index the same way. Arrays are paired by
+  /// index value, whatever their lower bounds. An empty range (lFirst > lLast) does
+  /// nothing; an index outside either array raises error 9.
   void SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFirst, Long lLast) const;
 };
 

@@ -1,66 +1,10 @@
 #include "ra_riz/dialogs/check_all_box.h"
 
-#include <algorithm>
-
 #include "ra_riz/frame/language_follower.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::dialogs {
-
-CheckAllBox::CheckAllBox(const String& prompt, const String& title, Boolean showChkAll,
-                         const String& captionChkAll, Long cntButton,
-                         const std::array<String, 3>& captions, Long defaultButton,
-                         Boolean enableEsc)
-    : title_(title),
-      labelText_(u"\r\n" + prompt + u"\r\n"),
-      showChkAll_(showChkAll),
-      captionChkAll_(captionChkAll),
-      cntButton_(cntButton),
-      captions_(captions),
-      enableEsc_(enableEsc) {
-  if (cntButton < 1 || cntButton > 3) throw Error(1001, u"frmMsgBoxWithChkAll/1");
-  if (defaultButton < 1 || defaultButton > cntButton) throw Error(1001, u"frmMsgBoxWithChkAll/2");
-  // Only after the checks: any Long may arrive, and the lowest has no predecessor.
-  defaultIndex_ = defaultButton - 1;
-}
-
-void CheckAllBox::sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight) {
-  layout_.label = {0, 100, labelWidth, labelHeight, true, labelText_};
-  Double height = kButtonHeight + labelHeight + 100 + frameHeight + 300;
-  if (showChkAll_) height += kCheckBoxHeight + 100;
-  layout_.windowHeight = height;
-  const Double rowWidth = cntButton_ * kButtonWidth + (cntButton_ - 1) * 200;
-  layout_.windowWidth = std::max(labelWidth, rowWidth) + 200;
-}
-
-void CheckAllBox::placeControls(Double innerWidth, Double innerHeight) {
-  layout_.label.left = (innerWidth - layout_.label.width) / 2;
-  const Double rowWidth = cntButton_ * kButtonWidth + (cntButton_ - 1) * 200;
-  const Double top = innerHeight - kButtonHeight - 50;
-  Double left = (innerWidth - rowWidth) / 2;
-  for (Long i = 0; i < 3; ++i) {
-    auto& button = layout_.buttons[i];
-    button = {left, top, kButtonWidth, kButtonHeight, i < cntButton_, captions_[i]};
-    left = left + kButtonWidth + 200;
-  }
-  layout_.checkBox = {
-      100,           top - kCheckBoxHeight - 100, innerWidth - 200, kCheckBoxHeight, showChkAll_,
-      captionChkAll_};
-  checked_ = false;
-}
-
-bool CheckAllBox::buttonPressed(Long index) {
-  pressed_ = index + 1;
-  return true;
-}
-
-bool CheckAllBox::keyPressed(Integer keyAscii) { return keyAscii == 27 && enableEsc_; }
-
-Long CheckAllBox::result() const {
-  if (pressed_ == 0) return 0;
-  return pressed_ + (checked_ ? 10 : 0);
-}
 
 Long CheckAllMembers::msgBoxWithChkAll(const String& prompt, const String& title,
                                        Boolean showChkAll, const String& captionChkAll,

@@ -1,96 +1,24 @@
-// The message box with a check-all box: a prompt, one to three buttons, and a
-// check box whose state is folded into the result (button number, plus 10 when
-// "same for all" was checked; 0 when dismissed). This model owns the arguments,
-// the layout in twips and the event rules; the user-interface service supplies
-// the window that shows it (UserInterface::runCheckAllBox) and feeds its events in.
+/// @file
+/// The message box with a check-all box, as the library's members show it
+/// (msgBoxWithChkAll, fAreYouSure). The window's model, CheckAllBox, is in
+/// services/check_all_window.h.
 #pragma once
 
-#include <array>
-
-#include "ra_riz/platform/types.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/services/check_all_window.h"
 
 namespace ra_riz::dialogs {
 
-// Where everything goes, in twips. The window sizes are outer sizes; the inner
-// (client) size is what the window reports once they are set.
-struct CheckAllLayout {
-  struct Box {
-    Double left = 0;
-    Double top = 0;
-    Double width = 0;
-    Double height = 0;
-    bool visible = false;
-    String caption;
-  };
-  Double windowWidth = 0;
-  Double windowHeight = 0;
-  Box label;
-  Box checkBox;
-  std::array<Box, 3> buttons;
-};
-
-class CheckAllBox {
- public:
-  static constexpr Double kButtonWidth = 1215;
-  static constexpr Double kButtonHeight = 330;
-  static constexpr Double kCheckBoxHeight = 330;
-
-  // Error 1001 (source "frmMsgBoxWithChkAll/1") for cntButton outside 1..3, and
-  // (source "frmMsgBoxWithChkAll/2") for defaultButton outside 1..cntButton.
-  CheckAllBox(const String& prompt, const String& title, Boolean showChkAll,
-              const String& captionChkAll, Long cntButton, const std::array<String, 3>& captions,
-              Long defaultButton, Boolean enableEsc);
-
-  const String& title() const { return title_; }
-  // The prompt with an empty line above and below, as the label shows it.
-  const String& labelText() const { return labelText_; }
-  Long buttonCount() const { return cntButton_; }
-  Boolean showsCheckBox() const { return showChkAll_; }
-
-  // The window's outer size from the label size (the label sizes itself to its
-  // text) and the frame height (outer minus inner height: title bar and borders).
-  void sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight);
-  // The controls' places once the window reports its inner size.
-  void placeControls(Double innerWidth, Double innerHeight);
-  const CheckAllLayout& layout() const { return layout_; }
-
-  // Events of the window. Each returns whether the window is to close now.
-  // The 0-based index of the button that gets the focus when the window activates.
-  Long focusOnActivate() const { return defaultIndex_; }
-  bool buttonPressed(Long index);
-  void checkBoxClicked(Boolean checked) { checked_ = checked; }
-  bool keyPressed(Integer keyAscii);
-  // Whether a close request from the close box or system menu is allowed.
-  bool closeRequestAllowed() const { return enableEsc_; }
-
-  Long pressedButton() const { return pressed_; }
-  Boolean checkAllState() const { return checked_; }
-  // 0 when no button was pressed, else the button number (+10 when checked).
-  Long result() const;
-
- private:
-  String title_;
-  String labelText_;
-  Boolean showChkAll_;
-  String captionChkAll_;
-  Long cntButton_;
-  std::array<String, 3> captions_;
-  Long defaultIndex_ = 0;
-  Boolean enableEsc_;
-  Long pressed_ = 0;
-  Boolean checked_ = false;
-  CheckAllLayout layout_;
-};
-
+/// The message-box members that clsMix offers: the check-all box and a yes/no question.
 class CheckAllMembers {
  public:
-  // Shows the box (a fresh window each call) and returns its coded result.
+  /// Shows the box (a fresh window each call) and returns its coded result.
   Long msgBoxWithChkAll(const String& prompt, const String& title = {}, Boolean showChkAll = true,
                         const String& captionChkAll = {}, Long cntButton = 1,
                         const String& captionButton1 = {}, const String& captionButton2 = {},
                         const String& captionButton3 = {}, Long defaultButton = 1,
                         Boolean enableEsc = true) const;
-  // Yes/No without an icon, Yes or No as the default; true exactly for Yes.
+  /// Yes/No without an icon, Yes or No as the default; true exactly for Yes.
   Boolean fAreYouSure(const String& sPrompt, const String& sTitle, Boolean bDefYes) const;
 };
 

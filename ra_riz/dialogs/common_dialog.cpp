@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz {
 namespace {
@@ -302,7 +302,7 @@ Boolean GCommonDialog::VBPageSetupDlg(PageSetupArgs& args) {
 
 }  // namespace ra_riz
 
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/member_table.h"
 
 namespace ra_riz {
 namespace {

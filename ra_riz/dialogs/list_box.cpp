@@ -1,7 +1,7 @@
 #include "ra_riz/dialogs/list_box.h"
 
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz::dialogs {
 namespace {

@@ -1,10 +1,10 @@
 #include "ra_riz/files/cls_file.h"
-#include "ra_riz/platform/live_objects.h"
+#include "ra_riz/model/live_objects.h"
 
 #include "ra_riz/files/file_names.h"
 #include "ra_riz/frame/messages.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz {
 
@@ -65,7 +65,7 @@ void IFileWriter::WriteHandle(Integer, Variant, Variant) {}
 
 }  // namespace ra_riz
 
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/member_table.h"
 
 namespace ra_riz {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::files {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "ra_riz/frame/library_classes.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/class_registry.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz {
 
@@ -25,7 +25,8 @@ namespace files {
 
 Object ProcessMembers::SafeCreateObject(String Class) const {
   try {
-    return frame::createLibraryObject(Class);
+    // The library's own classes are registered by clsMix, whose member this is.
+    return platform::createObject(Class);
   } catch (const Error& e) {
     throw Error(e.number(), e.source(),
                 u"CreateObject failed : " + Class + u"\r\n<" + e.description() + u">", e.helpFile(),

@@ -1,39 +1,41 @@
-// Programs started and awaited, new GUIDs, and objects created by class name.
+/// @file
+/// Programs started and awaited, new GUIDs, and objects created by class name.
 #pragma once
 
 #include <array>
 
-#include "ra_riz/platform/types.h"
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/model/variant.h"
 
 namespace ra_riz {
 
-// The 16 bytes of an identifier in the platform's layout: a 32-bit, then two
-// 16-bit groups least significant byte first, then eight bytes as written.
+/// The 16 bytes of an identifier in the platform's layout: a 32-bit, then two
+/// 16-bit groups least significant byte first, then eight bytes as written.
 struct GUID {
-  std::array<Byte, 16> GUIDArr{};
-  friend bool operator==(const GUID&, const GUID&) = default;
+  std::array<Byte, 16> GUIDArr{};                              ///< all zeros until set
+  friend bool operator==(const GUID&, const GUID&) = default;  ///< byte for byte
 };
 
-// The usual text form, {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+/// The usual text form, {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
 String guidText(const GUID& guid);
 
 namespace files {
 
+/// The members of clsMix that start programs, make identifiers and create objects.
 class ProcessMembers {
  public:
-  // A new object of a registered class ("RA_Riz.clsMix", or a host's). A failure is
-  // raised with the platform's number, source, help file and context, and the
-  // description "CreateObject failed : <Class>\r\n<original description>".
+  /// A new object of a registered class ("RA_Riz.clsMix", or a host's). A failure is
+  /// raised with the platform's number, source, help file and context, and the
+  /// description "CreateObject failed : <Class>\r\n<original description>".
   Object SafeCreateObject(String Class) const;
-  // A random (version 4, RFC variant) identifier from the kernel's generator;
-  // error 9001 when the generator fails.
+  /// A random (version 4, RFC variant) identifier from the kernel's generator;
+  /// error 9001 when the generator fails.
   GUID CreateGUID() const;
-  // Starts the command line without a shell (see ra_riz/platform/process_launcher.h);
-  // error 53 when the program cannot be started. With bWait, returns when the
-  // program has ended, running the host's pending events between checks that
-  // start a millisecond apart and slow down to 100 ms. The exit code is not
-  // reported.
+  /// Starts the command line without a shell (see ra_riz/services/process_launcher.h);
+  /// error 53 when the program cannot be started. With bWait, returns when the
+  /// program has ended, running the host's pending events between checks that
+  /// start a millisecond apart and slow down to 100 ms. The exit code is not
+  /// reported.
   void fShellAndWait(String sJobToDo, Boolean& bWait) const;
 };
 

@@ -1,7 +1,7 @@
 #include "ra_riz/frame/language_follower.h"
 
 #include "ra_riz/frame/messages.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::frame {
 

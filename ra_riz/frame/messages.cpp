@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::frame {
 

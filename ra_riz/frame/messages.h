@@ -1,30 +1,33 @@
-// Localized messages: the per-thread message language and the lookup of a message
-// by id through the runtime's message source.
+/// @file
+/// Localized messages: the per-thread message language and the lookup of a message
+/// by id through the runtime's message source.
 #pragma once
 
 #include <array>
 
-#include "ra_riz/platform/types.h"
+#include "ra_riz/model/types.h"
 
 namespace ra_riz::frame {
 
-// The languages a thread may select, in the order the change handler scans them.
-// 100000 is the runtime's pseudo-language, which has no table of its own.
+/// The languages a thread may select, in the order the change handler scans them.
+/// 100000 is the runtime's pseudo-language, which has no table of its own.
 inline constexpr std::array<Long, 6> kSupportedLanguages = {1038, 2057, 1066, 100000, 2074, 1048};
-inline constexpr Long kHungarian = 1038;
+inline constexpr Long kHungarian = 1038;  ///< the language for any unsupported one
 
-// Once per thread: creates the message source and hands it the library's module.
-// Errors pass to the caller and leave the thread uninitialised, so a later call
-// tries again.
+/// Once per thread: creates the message source and hands it the library's module.
+/// Errors pass to the caller and leave the thread uninitialised, so a later call
+/// tries again.
 void initialiseMessages();
 
-// The text of a message in the thread's current language. The Hungarian text only
-// names the message for the reader of the calling code.
+/// The text of a message in the thread's current language. The Hungarian text only
+/// names the message for the reader of the calling code.
 String lookupMessage(Long id, StringView hungarianText);
 
-// Selects the language if it is supported, Hungarian otherwise. The name is unused.
+/// Selects the language if it is supported, Hungarian otherwise. The name is unused.
 void onLanguageChanged(Long languageId, const String& language);
 
+/// The thread's message language once pending changes are delivered; 0 until a
+/// language has been applied on the thread.
 Long currentMessageLanguage();
 
 }  // namespace ra_riz::frame

@@ -1,13 +1,14 @@
-// Everything the library keeps per host thread. Two threads never share any of it;
-// objects on one thread share all of it.
+/// @file
+/// Everything the library keeps per host thread. Two threads never share any of it;
+/// objects on one thread share all of it.
 #pragma once
 
 #include <memory>
 
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/language_runtime.h"
-#include "ra_riz/platform/types.h"
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/model/variant.h"
+#include "ra_riz/services/language_runtime.h"
 
 namespace ra_riz {
 class IMixStrategy;
@@ -15,26 +16,34 @@ class IMixStrategy;
 
 namespace ra_riz::frame {
 
+/// The state of one thread, reached through threadState().
 struct ThreadState {
+  /// The application's title as the host set it through clsComponent: the
+  /// application that settings are stored under, and the default caption ("RA_Riz"
+  /// while it is empty).
   String appTitle;
-  std::shared_ptr<Collection> traceCollection;  // made on first request
+  std::shared_ptr<Collection> traceCollection;  ///< made on first request
 
-  bool constantsInitialised = false;
+  bool constantsInitialised = false;  ///< set by initialiseConstants()
+  /// PI, PI/2, 3*PI/2 and 2*PI; 0 until initialiseConstants() runs.
+  ///@{
   Double pi = 0;
   Double halfPi = 0;
   Double threeHalfPi = 0;
   Double twoPi = 0;
+  ///@}
 
-  std::shared_ptr<IMixStrategy> strategy;  // the host's settings strategy, if any
+  std::shared_ptr<IMixStrategy> strategy;  ///< the host's settings strategy, if any
 
-  Long messageLanguage = 0;
-  std::shared_ptr<MessageSource> messageSource;
-  bool messagesInitialised = false;
+  Long messageLanguage = 0;  ///< messages are looked up in it; 0 until one is applied
+  std::shared_ptr<MessageSource> messageSource;  ///< made by initialiseMessages()
+  bool messagesInitialised = false;              ///< whether its string tables are loaded
 };
 
+/// The calling thread's state, made on first use and gone with the thread.
 ThreadState& threadState();
 
-// Computes PI, PI/2, 3*PI/2 and 2*PI once per thread.
+/// Computes PI, PI/2, 3*PI/2 and 2*PI once per thread.
 void initialiseConstants();
 
 }  // namespace ra_riz::frame

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/model/user_locale.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::geometry {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/number_format.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/number_format.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/text/helpers.h"
 
 namespace ra_riz::geometry {

@@ -1,46 +1,52 @@
-// Bearings, distances, areas and polar points in the survey, mathematical and
-// screen conventions. Survey members take Y before X; lower-case x/y members take
-// x first. Degenerate segments leave outputs alone or give 0, never an error.
+/// @file
+/// Bearings, distances, areas and polar points in the survey, mathematical and
+/// screen conventions. Survey members take Y before X; lower-case x/y members take
+/// x first. Degenerate segments leave outputs alone or give 0, never an error.
 #pragma once
 
-#include "ra_riz/platform/types.h"
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/model/variant.h"
 
 namespace ra_riz {
 
+/// The conventions fGetAngle_Dist can measure a direction angle in.
 enum enumKoordinataSystem : Long {
-  KOORDSYS_MAT = 0,     // from +Y turning toward +X
-  KOORDSYS_GEOD = 1,    // survey bearing: from +X turning toward +Y
-  KOORDSYS_SCREEN = 2,  // from +Y turning toward -X
+  KOORDSYS_MAT = 0,     ///< from +Y turning toward +X
+  KOORDSYS_GEOD = 1,    ///< survey bearing: from +X turning toward +Y
+  KOORDSYS_SCREEN = 2,  ///< from +Y turning toward -X
 };
 
 namespace geometry {
 
+/// The bearing, distance and area members that clsMix offers.
 class BearingMembers {
  public:
-  // Length, direction angle in the chosen convention (any unknown value acts as
-  // KOORDSYS_GEOD) and its degree text, each written only when supplied. A
-  // segment of length 0 writes nothing.
+  /// Length, direction angle in the chosen convention (any unknown value acts as
+  /// KOORDSYS_GEOD) and its degree text, each written only when supplied. A
+  /// segment of length 0 writes nothing.
   void fGetAngle_Dist(Double dYs, Double dXs, Double dYd, Double dXd, enumKoordinataSystem KoordSys,
                       Variant* rad = nullptr, Variant* dist = nullptr,
                       Variant* fok = nullptr) const;
-  // Always the survey bearing, whatever KoordSys says; Angle is degree text, or gon
-  // text when AngleMode is 1. A segment of length 0 gives angle 0.
+  /// Always the survey bearing, whatever KoordSys says; Angle is degree text, or gon
+  /// text when AngleMode is 1. A segment of length 0 gives angle 0.
   void fGetAngle_Dist_AngleMode(Double dYs, Double dXs, Double dYd, Double dXd,
                                 enumKoordinataSystem KoordSys, Variant* rad = nullptr,
                                 Variant* dist = nullptr, Variant* Angle = nullptr,
                                 Long AngleMode = 0) const;
-  // The survey bearing before any range step; 0 for a segment of length 0.
+  /// The survey bearing before any range step; 0 for a segment of length 0.
   Double fdGetRad(Double dYs, Double dXs, Double dYd, Double dXd) const;
-  // Counter-clockwise from +x, in [0, 2 pi]; 0 for a segment of length 0.
+  /// Counter-clockwise from +x, in [0, 2 pi]; 0 for a segment of length 0.
   Double fLi_angle(Double xs, Double ys, Double xd, Double yd) const;
+  /// The plane distance from (xs, ys) to (xd, yd).
   Double fGet_Dist_xy(Double xs, Double ys, Double xd, Double yd) const;
+  /// The distance in space between two points.
   Double fGet_Dist_xyz(Double x1, Double y1, Double z1, Double x2, Double y2, Double z2) const;
-  // Signed area of Prev, Curr, Next: positive clockwise (x right, y up).
+  /// Signed area of Prev, Curr, Next: positive clockwise (x right, y up).
   Double fGet_Area_nm(Double xPrevMeter, Double yPrevMeter, Double xCurrMeter, Double yCurrMeter,
                       Double xNextMeter, Double yNextMeter) const;
-  // Differences along a bearing measured from +y toward +x.
+  /// Differences along a bearing measured from +y toward +x.
   void fdX_dY(Double rad, Double t, Double& dx, Double& dy) const;
+  /// The point at distance t from (x1, y1) along bearing rad, by fdX_dY.
   void fPolarPt(Double x1, Double y1, Double rad, Double t, Double& x2, Double& y2) const;
 };
 

@@ -1,9 +1,10 @@
-// The check-all box as a Qt dialog. The model (dialogs::CheckAllBox) decides the
-// layout in twips and every rule; this window measures its label, converts the
-// model's twips to pixels and feeds its events back to the model.
-//
-// Object names, for hosts' tests and screenshots: the dialog "frmMsgBoxWithChkAll",
-// the label "lblPrompt", the check box "chkAll", the buttons "cmd0" to "cmd2".
+/// @file
+/// The check-all box as a Qt dialog. The model (dialogs::CheckAllBox) decides the
+/// layout in twips and every rule; this window measures its label, converts the
+/// model's twips to pixels and feeds its events back to the model.
+///
+/// Object names, for hosts' tests and screenshots: the dialog "frmMsgBoxWithChkAll",
+/// the label "lblPrompt", the check box "chkAll", the buttons "cmd0" to "cmd2".
 #pragma once
 
 #include <QDialog>
@@ -17,25 +18,33 @@ class QPushButton;
 
 namespace ra_riz::qt {
 
+/// The Qt window of one check-all box; the model behind it decides every rule.
 class CheckAllDialog : public QDialog {
  public:
-  // Lays the window out from the model at twipsPerPixel (1440 / logical DPI).
+  /// Lays the window out from the model at twipsPerPixel (1440 / logical DPI).
   CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX, Double twipsPerPixelY,
                  QWidget* parent = nullptr);
 
+  /// Escape and the close box both end here: the window closes only when the
+  /// model allows a close request, or when the window closes itself.
   void reject() override;
 
  protected:
+  /// Focuses the model's control each time the window is shown or activated.
   bool event(QEvent* e) override;
+  /// Key preview for the check box and buttons: the model sees each key first. An
+  /// Escape it refuses is dropped; Enter presses the focused button and nothing else.
   bool eventFilter(QObject* watched, QEvent* e) override;
+  /// Keys that reach the window itself: the model's first; Escape and Enter stop here.
   void keyPressEvent(QKeyEvent* e) override;
+  /// A close from outside is ignored unless the model allows a close request.
   void closeEvent(QCloseEvent* e) override;
 
  private:
   void layOut();
   void closeByCode();
   void focusDefault();
-  // Whether the window closes for this key; the model sees every key first.
+  /// Whether the window closes for this key; the model sees every key first.
   bool keyClosesWindow(const QKeyEvent& e);
 
   dialogs::CheckAllBox& box_;

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "ra_riz/dialogs/list_box.h"
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/error.h"
 #include "ra_riz/qt/gui_thread.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_strings.h"

@@ -1,29 +1,32 @@
-// Host windows and list boxes of a Qt host as the library's objects.
-//
-// formFor(widget) is a Form by property name: Name (objectName), Left, Top,
-// Width, Height in twips of the outer window, WindowState (0 normal, 1 minimized,
-// 2 maximized), BorderStyle (read-only: 2 for a resizable window, 1 for a fixed
-// one), StartUpPosition (kept by the adapter, 0 manual), KeyPreview (kept by the
-// adapter), and the method "Unload", which closes the widget.
-//
-// listBoxFor(list) implements IListBox (and the same members by name); an entry
-// index outside the list raises error 381.
-//
-// Both hold the widget weakly: once it is destroyed every member raises error 424.
-// Every member runs on the GUI thread.
+/// @file
+/// Host windows and list boxes of a Qt host as the library's objects.
+///
+/// formFor(widget) is a Form by property name: Name (objectName), Left, Top,
+/// Width, Height in twips of the outer window, WindowState (0 normal, 1 minimized,
+/// 2 maximized), BorderStyle (read-only: 2 for a resizable window, 1 for a fixed
+/// one), StartUpPosition (kept by the adapter, 0 manual), KeyPreview (kept by the
+/// adapter), and the method "Unload", which closes the widget.
+///
+/// listBoxFor(list) implements IListBox (and the same members by name); an entry
+/// index outside the list raises error 381.
+///
+/// Both hold the widget weakly: once it is destroyed every member raises error 424.
+/// Every member runs on the GUI thread.
 #pragma once
 
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/variant.h"
 
 class QListWidget;
 class QWidget;
 
 namespace ra_riz::qt {
 
+/// A new Form object for widget, as described above; no object for nullptr.
 Object formFor(QWidget* widget);
+/// A new list box object for list, as described above; no object for nullptr.
 Object listBoxFor(QListWidget* list);
 
-// The widget behind an object from formFor(), else nullptr.
+/// The widget behind an object from formFor(), else nullptr.
 QWidget* widgetOf(const Object& form);
 
 }  // namespace ra_riz::qt

@@ -1,7 +1,8 @@
-// Qt widgets belong to the GUI thread. Every widget access of the backend goes
-// through onGuiThread: on the GUI thread it runs at once; from any other thread it
-// is queued to the GUI thread and the caller waits for it, so the answer (or the
-// error) comes back to the calling thread as if the call had run there.
+/// @file
+/// Qt widgets belong to the GUI thread. Every widget access of the backend goes
+/// through onGuiThread: on the GUI thread it runs at once; from any other thread it
+/// is queued to the GUI thread and the caller waits for it, so the answer (or the
+/// error) comes back to the calling thread as if the call had run there.
 #pragma once
 
 #include <QCoreApplication>
@@ -12,15 +13,18 @@
 #include <type_traits>
 #include <utility>
 
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz::qt {
 
+/// Whether the caller runs on the GUI thread; false while there is no application.
 inline bool isGuiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && QThread::currentThread() == app->thread();
 }
 
+/// Runs f on the GUI thread, as described above, and returns what it returns. Error
+/// 440 without an application.
 template <typename F>
 auto onGuiThread(F&& f) -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "ra_riz/platform/services.h"
 #include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_user_interface.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::qt {
 

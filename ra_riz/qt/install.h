@@ -1,11 +1,14 @@
-// The Qt 6 desktop backend in one call: after install() the library's message
-// boxes, beep, events pump, check-all box, screen measures and common dialogs are
-// Qt's. Call it once the QApplication exists; a call from any thread then shows
-// its windows on the GUI thread.
+/// @file
+/// The Qt 6 desktop backend in one call: after install() the library's message
+/// boxes, beep, events pump, check-all box, screen measures and common dialogs are
+/// Qt's. Call it once the QApplication exists; a call from any thread then shows
+/// its windows on the GUI thread.
 #pragma once
 
 namespace ra_riz::qt {
 
+/// Installs the Qt user interface, screen and common dialogs as the library's
+/// services; the other services stay as they are.
 void install();
 
 }  // namespace ra_riz::qt

@@ -1,16 +1,19 @@
-// Twips (1/1440 inch, the library's window units) and Qt's logical pixels.
+/// @file
+/// Twips (1/1440 inch, the library's window units) and Qt's logical pixels.
 #pragma once
 
 #include <cmath>
 
-#include "ra_riz/platform/types.h"
+#include "ra_riz/model/types.h"
 
 namespace ra_riz::qt {
 
+/// The nearest whole pixel, halves away from zero.
 inline int twipsToPixels(Double twips, Double twipsPerPixel) {
   return static_cast<int>(std::lround(twips / twipsPerPixel));
 }
 
+/// Exact: no rounding.
 inline Double pixelsToTwips(int pixels, Double twipsPerPixel) { return pixels * twipsPerPixel; }
 
 }  // namespace ra_riz::qt

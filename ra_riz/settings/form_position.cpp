@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/number_reader.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/number_reader.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/settings/mix_strategy.h"
 #include "ra_riz/settings/settings_members.h"
 

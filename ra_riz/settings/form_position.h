@@ -1,26 +1,28 @@
-// Window state, position and size of host forms, kept through the settings store
-// (under the application title, keys Name + "WinState", "Left", "Top", "Width",
-// "Height") or through the host's strategy object, and fitted back onto the
-// screen. Forms are reached by property name: any object with the properties
-// works for restoring; saving and the key members require a Form (error 13).
+/// @file
+/// Window state, position and size of host forms, kept through the settings store
+/// (under the application title, keys Name + "WinState", "Left", "Top", "Width",
+/// "Height") or through the host's strategy object, and fitted back onto the
+/// screen. Forms are reached by property name: any object with the properties
+/// works for restoring; saving and the key members require a Form (error 13).
 #pragma once
 
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/variant.h"
 
 namespace ra_riz::settings {
 
+/// The form-position members that clsMix offers.
 class FormPositionMembers {
  public:
-  // Escape (27) unloads the form; other keys do nothing.
+  /// Escape (27) unloads the form; other keys do nothing.
   void fFormKeyPress(Integer iKeyAscii, const Object& objDlg) const;
-  // KeyPreview on, so the form's key handler sees keys before its controls.
+  /// KeyPreview on, so the form's key handler sees keys before its controls.
   void fFormSetup(const Object& objDlg) const;
-  // Saves state, left, top, and (for a normal window) width and height. Without a
-  // strategy an empty application title saves nothing.
+  /// Saves state, left, top, and (for a normal window) width and height. Without a
+  /// strategy an empty application title saves nothing.
   void fSaveFormPos(const Object& objDlg) const;
-  // Restores and fits the form onto the screen. Without a strategy errors reach the
-  // caller; with one, every error after ExtractCategory goes to its
-  // OnLoadFormPosError and the call returns normally. bLoadMainIcon has no effect.
+  /// Restores and fits the form onto the screen. Without a strategy errors reach the
+  /// caller; with one, every error after ExtractCategory goes to its
+  /// OnLoadFormPosError and the call returns normally. bLoadMainIcon has no effect.
   void fLoadFormPos(const Object& objDlg, Boolean bLoadMainIcon = true) const;
 };
 

@@ -16,7 +16,7 @@ void IMixStrategy::OnLoadFormPosError(ra_riz::Object, Long, Variant, Variant, Va
 
 }  // namespace ra_riz
 
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/member_table.h"
 
 namespace ra_riz {
 namespace {

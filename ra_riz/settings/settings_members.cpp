@@ -1,9 +1,9 @@
 #include "ra_riz/settings/settings_members.h"
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/text/number_parse.h"
 
 namespace ra_riz::settings {

@@ -1,14 +1,17 @@
-// A settings store that lives in memory, for host tests.
+/// @file
+/// A settings store that lives in memory, for host tests.
 #pragma once
 
 #include <map>
 #include <mutex>
 #include <tuple>
 
-#include "ra_riz/platform/settings_store.h"
+#include "ra_riz/services/settings_store.h"
 
 namespace ra_riz::testing {
 
+/// Settings kept in a map by application, section and key; safe to use from any
+/// thread.
 class InMemorySettingsStore : public SettingsStore {
  public:
   void save(const String& application, const String& section, const String& key,
@@ -17,7 +20,7 @@ class InMemorySettingsStore : public SettingsStore {
               const String& defaultValue) override;
   std::vector<std::pair<String, String>> list(const String& application,
                                               const String& section) override;
-  // Number of values stored.
+  /// Number of values stored.
   std::size_t size() const;
 
  private:

@@ -1,30 +1,37 @@
-// A host list box double: entries with a selected flag; an index outside the list
-// raises error 381, as the platform's list box does.
+/// @file
+/// A host list box double: entries with a selected flag; an index outside the list
+/// raises error 381, as the platform's list box does.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "ra_riz/dialogs/list_box.h"
-#include "ra_riz/platform/dispatch.h"
+#include "ra_riz/model/dispatch.h"
 
 namespace ra_riz::testing {
 
+/// A list box of count entries, reached through IListBox; it logs every write of
+/// Selected.
 class ListBoxDouble : public Dispatch, public IListBox {
  public:
+  /// count entries (none when negative), the indices in selected already selected;
+  /// an index outside the list raises 381. The log starts empty.
+  ///@{
   explicit ListBoxDouble(Long count = 0, std::vector<Long> selected = {});
   static std::shared_ptr<ListBoxDouble> create(Long count = 0, std::vector<Long> selected = {}) {
     return std::make_shared<ListBoxDouble>(count, std::move(selected));
   }
+  ///@}
 
   Long ListCount() const override { return static_cast<Long>(selected_.size()); }
   Long SelCount() const override;
   Boolean Selected(Long index) const override;
   void Selected(Long index, Boolean value) override;
-  // Takes one entry out of the list, as a host's code may do at any time.
+  /// Takes one entry out of the list, as a host's code may do at any time.
   void RemoveItem(Long index);
 
-  // Every write of Selected, in order, as index and value.
+  /// Every write of Selected, in order, as index and value.
   const std::vector<std::pair<Long, Boolean>>& writes() const { return writes_; }
 
   String typeName() const override { return u"ListBox"; }

@@ -1,5 +1,6 @@
-// A host form double: properties kept by name, every write logged in order,
-// "Unload" recorded, and errors injectable on reading or writing a property.
+/// @file
+/// A host form double: properties kept by name, every write logged in order,
+/// "Unload" recorded, and errors injectable on reading or writing a property.
 #pragma once
 
 #include <map>
@@ -7,33 +8,41 @@
 #include <optional>
 #include <vector>
 
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz::testing {
 
+/// A host form reached by property name, for tests of the form members.
 class PropertyBagForm : public Dispatch {
  public:
-  // A normal, sizable form placed manually: Name, Left 0, Top 0, Width 4800,
-  // Height 3600, WindowState 0, BorderStyle 2, StartUpPosition 0, KeyPreview false.
+  /// A normal, sizable form placed manually: Name, Left 0, Top 0, Width 4800,
+  /// Height 3600, WindowState 0, BorderStyle 2, StartUpPosition 0, KeyPreview false.
   explicit PropertyBagForm(String name = u"frmMain");
+  /// As the constructor, held by a shared_ptr.
   static std::shared_ptr<PropertyBagForm> create(String name = u"frmMain") {
     return std::make_shared<PropertyBagForm>(std::move(name));
   }
 
+  /// The property's value for the test to read or set directly: not logged, never
+  /// failing; a new name adds the property, Empty.
   Variant& operator[](const String& property) { return properties_[property]; }
-  bool has(const String& property) const { return properties_.contains(property); }
+  bool has(const String& property) const { return properties_.contains(property); }  ///< by name
+  /// Takes the property away: the library's reads and writes of it then raise 438.
   void remove(const String& property) { properties_.erase(property); }
 
-  // Writes as "Property=text", in order.
+  /// Writes as "Property=text", in order.
   const std::vector<String>& writes() const { return writes_; }
-  bool unloaded() const { return unloaded_; }
+  bool unloaded() const { return unloaded_; }  ///< whether "Unload" was called
 
-  // Answer as something other than a Form (still with the properties).
+  /// Answer as something other than a Form (still with the properties).
   bool isForm = true;
-  // The next read or write of that property raises this error.
+  /// The next read (or write) of that property raises this error, once; a write that
+  /// fails is not logged.
+  ///@{
   void failOnRead(const String& property, Error error);
   void failOnWrite(const String& property, Error error);
+  ///@}
 
   String typeName() const override { return isForm ? u"Form" : u"PictureBox"; }
   bool isA(StringView name) const override { return name == typeName(); }

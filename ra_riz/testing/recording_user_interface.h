@@ -1,5 +1,6 @@
-// A user-interface double: records every box and beep in order, and answers boxes
-// from a script (OK when the script is empty).
+/// @file
+/// A user-interface double: records every box and beep in order, and answers boxes
+/// from a script (OK when the script is empty).
 #pragma once
 
 #include <deque>
@@ -7,60 +8,71 @@
 #include <vector>
 
 #include "ra_riz/dialogs/check_all_box.h"
-#include "ra_riz/platform/user_interface.h"
+#include "ra_riz/services/user_interface.h"
 
 namespace ra_riz::testing {
 
+/// One message box as the library asked for it.
 struct ShownBox {
-  String prompt;
-  Long style = 0;
-  String title;
-  friend bool operator==(const ShownBox&, const ShownBox&) = default;
+  String prompt;   ///< the message
+  Long style = 0;  ///< buttons, icon and default button, as msgBox takes them
+  String title;    ///< the caption
+  friend bool operator==(const ShownBox&, const ShownBox&) = default;  ///< field by field
 };
 
-// One event a scripted check-all window delivers: press button `value` (0-based),
-// click the check box to `value` (1 checked, 0 not), press key `value`, or ask to
-// close from the close box.
+/// One event a scripted check-all window delivers: press button `value` (0-based),
+/// click the check box to `value` (1 checked, 0 not), press key `value`, or ask to
+/// close from the close box.
 struct CheckAllStep {
+  /// What the step does.
+  ///@{
   enum class Kind { Press, Click, Key, CloseRequest } kind;
-  Long value = 0;
+  ///@}
+  Long value = 0;  ///< the button, check state or key; unused by CloseRequest
 };
 
-// What a check-all box showed and how it ended.
+/// What a check-all box showed and how it ended.
 struct ShownCheckAllBox {
-  String title;
-  String labelText;
-  dialogs::CheckAllLayout layout;
-  Long focus = 0;
-  std::vector<bool> closeRequestsAllowed;  // one per CloseRequest step
-  Long result = 0;
+  String title;                            ///< the window title
+  String labelText;                        ///< the prompt as the label shows it
+  dialogs::CheckAllLayout layout;          ///< the layout before the script ran
+  Long focus = 0;                          ///< the control focused on activation
+  std::vector<bool> closeRequestsAllowed;  ///< one per CloseRequest step
+  Long result = 0;                         ///< the box's coded result
 };
 
+/// Records what the library shows and answers from a script; safe to use from any
+/// thread.
 class RecordingUserInterface : public UserInterface {
  public:
+  /// What the library asked for, one per call.
   enum class Event { Beep, Box, DoEvents, Unload, CheckAllBox };
 
   Long msgBox(const String& prompt, Long style, const String& title) override;
   void beep() override;
   void doEvents() override;
-  // Recorded, then passed to the form's own Unload as the default does.
+  /// Recorded, then passed to the form's own Unload as the default does.
   void unloadForm(const Object& form) override;
-  // Lays the box out with the label size and frame set below, then plays the
-  // script; when the script ends with the window still open, the default button
-  // is pressed.
+  /// Lays the box out with the label size and frame set below, then plays the
+  /// script; when the script ends with the window still open, the default button
+  /// is pressed.
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
+  /// The steps the next check-all boxes play, in order; replaces any left over.
   void scriptCheckAll(std::vector<CheckAllStep> steps);
-  // Label size in twips; frame height (title bar and borders) and border width.
+  /// Label size in twips; frame height (title bar and borders) and border width.
   void checkAllMetrics(Double labelWidth, Double labelHeight, Double frameHeight,
                        Double borderWidth);
+  /// Every check-all box shown, in order.
   std::vector<ShownCheckAllBox> checkAllBoxes() const;
 
-  // Queues answers for the next boxes, in order.
+  /// Queues answers for the next boxes, in order.
   void answer(Long reply);
 
-  std::vector<ShownBox> boxes() const;
-  std::vector<Event> events() const;
-  int beeps() const;
+  std::vector<ShownBox> boxes() const;  ///< every message box shown, in order
+  std::vector<Event> events() const;    ///< every event, in order
+  int beeps() const;                    ///< the number of Beep events
+  /// Forgets boxes, events, check-all boxes, queued answers and the check-all
+  /// script; the metrics stay.
   void clear();
 
  private:

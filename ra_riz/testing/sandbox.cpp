@@ -3,7 +3,7 @@
 #include <exception>
 #include <thread>
 
-#include "ra_riz/platform/services.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::testing {
 

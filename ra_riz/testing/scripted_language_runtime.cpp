@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz::testing {
 

@@ -1,7 +1,8 @@
-// A language-runtime double: the test sets the current language, raises
-// LanguageChanged to every live subscriber at once, counts what the library asks of
-// it, and can be told to fail. Objects of the library subscribe from whatever
-// thread makes them, so its state is guarded.
+/// @file
+/// A language-runtime double: the test sets the current language, raises
+/// LanguageChanged to every live subscriber at once, counts what the library asks of
+/// it, and can be told to fail. Objects of the library subscribe from whatever
+/// thread makes them, so its state is guarded.
 #pragma once
 
 #include <atomic>
@@ -10,32 +11,37 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/platform/language_runtime.h"
+#include "ra_riz/services/language_runtime.h"
 
 namespace ra_riz::testing {
 
-// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
-// weakly, since per-thread library state may outlive a test's runtime.
+/// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
+/// weakly, since per-thread library state may outlive a test's runtime.
 class ScriptedLanguageRuntime : public LanguageRuntime,
                                 public std::enable_shared_from_this<ScriptedLanguageRuntime> {
  public:
+  /// Starts with this current language; 1038 is Hungarian.
   explicit ScriptedLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
 
-  // Sets the current language and notifies every live subscriber synchronously.
+  /// Sets the current language and notifies every live subscriber synchronously.
   void raise(Long languageId, String language);
-  // Sets the current language without notifying anyone.
+  /// Sets the current language without notifying anyone.
   void setCurrent(Long languageId, String language);
 
-  int liveSubscribers() const;
-  int sourcesCreated() const { return sourcesCreated_; }
+  int liveSubscribers() const;  ///< subscriptions whose link has not been dropped
+  int sourcesCreated() const { return sourcesCreated_; }  ///< message sources made so far
+  /// String-table loads asked of its sources so far, refused ones included.
   int tablesLoaded() const { return tablesLoaded_; }
-  std::pair<Long, String> current() const;
+  std::pair<Long, String> current() const;  ///< the current language id and name
 
-  // Failure switches; each failing call throws Error 440.
+  /// Failure switches: subscribe and createMessageSource throw Error 429; reading
+  /// the language id through a subscription, and loading string tables, Error 440.
+  ///@{
   bool failSubscribe = false;
   bool failReadLanguage = false;
   bool failCreateSource = false;
   bool refuseModule = false;
+  ///@}
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
   std::shared_ptr<MessageSource> createMessageSource() override;

@@ -1,9 +1,9 @@
 #include "ra_riz/text/charset.h"
-#include "ra_riz/platform/live_objects.h"
+#include "ra_riz/model/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 
 #include <cstdint>
 #include <memory>
@@ -154,7 +154,7 @@ String CharsetMembers::fsDos2Win(const String& sDos) const {
 }  // namespace text
 }  // namespace ra_riz
 
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/member_table.h"
 
 namespace ra_riz {
 namespace {

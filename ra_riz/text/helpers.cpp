@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/number_format.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/number_format.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::text {
 

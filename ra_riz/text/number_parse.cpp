@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "ra_riz/frame/messages.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::text {
 namespace {

@@ -1,69 +1,94 @@
-// Typed-number validation: the library's single place where text a user typed
-// becomes a number and where bad input is reported.
-//
-// Failure codes: 0 empty, 1 not a number, 2 last character not a digit, 3 not an
-// integer, 4 outside the limits, 5 too long (for hosts that check lengths). The
-// parsers never throw; a failure gives the code, a false flag, a neutral result
-// and, on request, one modal message box (style 48) whose caption is the rejected
-// text. The grammar of the conversions is that of ra_riz/platform/user_locale.h.
+/// @file
+/// Typed-number validation: the library's single place where text a user typed
+/// becomes a number and where bad input is reported.
+///
+/// Failure codes: 0 empty, 1 not a number, 2 last character not a digit, 3 not an
+/// integer, 4 outside the limits, 5 too long (for hosts that check lengths). The
+/// parsers never throw; a failure gives the code, a false flag, a neutral result
+/// and, on request, one modal message box (style 48) whose caption is the rejected
+/// text. The grammar of the conversions is that of ra_riz/model/user_locale.h.
 #pragma once
 
 #include <optional>
 
-#include "ra_riz/platform/types.h"
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/model/variant.h"
 
 namespace ra_riz::text {
 
 namespace failure {
-inline constexpr Integer kEmpty = 0;
-inline constexpr Integer kNotANumber = 1;
-inline constexpr Integer kLastNotDigit = 2;
-inline constexpr Integer kNotInteger = 3;
-inline constexpr Integer kOutOfRange = 4;
-inline constexpr Integer kTooLong = 5;
+inline constexpr Integer kEmpty = 0;         ///< nothing was typed
+inline constexpr Integer kNotANumber = 1;    ///< the text is no number
+inline constexpr Integer kLastNotDigit = 2;  ///< the last character is no ASCII digit
+inline constexpr Integer kNotInteger = 3;    ///< a number, but not a whole one
+inline constexpr Integer kOutOfRange = 4;    ///< a whole number outside the limits
+inline constexpr Integer kTooLong = 5;       ///< longer than the host allows; hosts check it
 }  // namespace failure
 
+/// What a parse gives: the value, or the failure code that stopped it.
 template <typename T>
 struct Parsed {
-  T value{};
-  std::optional<Integer> failure;  // empty on success
-  bool ok() const { return !failure; }
+  T value{};                            ///< the parsed value; T{} after a failure
+  std::optional<Integer> failure;       ///< empty on success
+  bool ok() const { return !failure; }  ///< whether the parse succeeded
 };
 
-// The checks of fStr2Long, without any message.
+/// The checks of fStr2Long, without any message.
 Parsed<Long> parseLong(StringView text, Long min, Long max);
-// The checks of fStr_LongLong; the value is the canonical decimal text.
+/// The checks of fStr_LongLong; the value is the canonical decimal text.
 Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max);
 
-// The message of a failure code in the thread's language; nullopt for codes that
-// show nothing. strErr1 is the minimum text, strErr2 the maximum (also for code 5).
+/// The message of a failure code in the thread's language; nullopt for codes that
+/// show nothing. strErr1 is the minimum text, strErr2 the maximum (also for code 5).
 std::optional<String> valueErrorMessage(Integer code, StringView strErr1, StringView strErr2);
 
-// The members that clsMix offers for typed numbers.
+/// The members that clsMix offers for typed numbers.
 class NumberParseMembers {
  public:
+  /// sTxt made ready for parsing: apostrophes, semicolons, tabs and double quotes
+  /// become blanks, commas become points (bVesszoPontCsere) or blanks; then blanks
+  /// are trimmed at both ends and each inner run of them becomes one. Only U+0020
+  /// counts as a blank.
   String fStrTrimChar(String sTxt, Boolean bVesszoPontCsere) const;
+  /// Whether dx lies in -2147483647 to 2147483647: the most negative Long is left
+  /// out, and NaN gives false.
   Boolean fbIsInLongRange(Double dx) const;
 
+  /// The whole number typed in sTxt, with bOk true. Checks in order: empty (code 0),
+  /// last character not an ASCII digit (2), not a number in the user's locale or
+  /// beyond the Long range (1), a fraction (3; "3.0" passes), outside lMin to lMax
+  /// inclusive (4; equal limits mean no check). A failure gives 0 and bOk false
+  /// and, with bShowErr, a beep and the code's message box.
   Long fStr2Long(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
+  /// fStr2Long that writes lCode only on success; returns whether it succeeded.
   Boolean fStr2Code(const String& sTxt, Long& lCode, Long lCodeMin, Long lCodeMax,
                     Boolean bShowErr) const;
+  /// fStr2Long under another name: no byte range of its own, only lMin to lMax.
   Long fStr2Byte(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
+  /// A whole number 0 to 255 by the checks of fStr2Long, stored in the byte only on
+  /// success; with ShowErr a failure beeps and shows its message. Both do the same.
+  ///@{
   Boolean fbStrToKhV(const String& Str, Byte& khv, Boolean ShowErr = false) const;
   Boolean fbStrToKhM(const String& Str, Byte& khm, Boolean ShowErr = false) const;
-  // Missing limits mean the defaults 0 and 1E+20.
+  ///@}
+  /// Missing limits mean the defaults 0 and 1E+20.
   String fStr_LongLong(Boolean& OK, const String& Str, Variant x_min = Integer{0},
                        Variant x_max = Double{1e20}, Boolean ShowErr = false) const;
 
+  /// Shows the message of failure code ErrorValue (see valueErrorMessage) in one
+  /// message box, style 48, captioned title; codes without a message show nothing.
+  /// Never beeps.
   void fValueErrorText(Integer ErrorValue, const String& title, String strErr1 = {},
                        String strErr2 = {}) const;
 
+  /// The user's decimal separator, as a one-character text.
   String fstrGetCurrentDecimal() const;
+  /// strNr with its first user decimal separator turned into a point; the rest as
+  /// it was.
   String fstrUseDotDecimal(const String& strNr) const;
 
  private:
-  // fValueErrorText preceded by the beep, sounded even for codes that show nothing.
+  /// fValueErrorText preceded by the beep, sounded even for codes that show nothing.
   void fValueErrorBeep(Integer ErrorValue, const String& title, const String& strErr1,
                        const String& strErr2) const;
 };

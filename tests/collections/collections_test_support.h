@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/utf.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace ra_riz::test {

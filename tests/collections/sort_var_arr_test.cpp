@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 #include "tests/collections/collections_test_support.h"
 

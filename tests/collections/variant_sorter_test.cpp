@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/platform/collection.h"
+#include "ra_riz/model/collection.h"
 #include "ra_riz/testing/sandbox.h"
 #include "tests/collections/collections_test_support.h"
 

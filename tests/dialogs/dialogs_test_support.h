@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/scripted_common_dialogs.h"
 
 namespace ra_riz::test {

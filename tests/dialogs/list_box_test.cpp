@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs_test_support.h"
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/list_box_double.h"
 #include "ra_riz/testing/property_bag_form.h"
 #include "ra_riz/testing/sandbox.h"

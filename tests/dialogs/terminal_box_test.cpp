@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ra_riz/dialogs/check_all_box.h"
-#include "ra_riz/platform/user_interface.h"
+#include "ra_riz/services/user_interface.h"
 
 namespace ra_riz {
 namespace {

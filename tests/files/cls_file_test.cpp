@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 #include "temp_dir.h"
 

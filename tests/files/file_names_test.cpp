@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 #include "temp_dir.h"
 

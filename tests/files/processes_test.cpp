@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/files/cls_file.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/class_registry.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/process_launcher.h"
+#include "ra_riz/model/class_registry.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/process_launcher.h"
 #include "ra_riz/testing/sandbox.h"
 #include "temp_dir.h"
 

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ra_riz/platform/types.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/types.h"
+#include "ra_riz/model/utf.h"
 
 namespace ra_riz::testing {
 

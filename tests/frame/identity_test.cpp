@@ -3,13 +3,13 @@
 
 #include <set>
 
+#include "ra_riz/classes/class_identity.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/classes/library_classes.h"
 #include "ra_riz/collections/collection_manager.h"
-#include "ra_riz/frame/class_identity.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/frame/library_classes.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/live_objects.h"
-#include "ra_riz/platform/member_table.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/live_objects.h"
+#include "ra_riz/model/member_table.h"
 #include "ra_riz/settings/mix_strategy.h"
 #include "ra_riz/testing/sandbox.h"
 

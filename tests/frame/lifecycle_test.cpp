@@ -7,12 +7,12 @@
 #include <functional>
 #include <thread>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/frame/library_classes.h"
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/classes/library_classes.h"
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/error.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/testing/sandbox.h"
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <thread>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {

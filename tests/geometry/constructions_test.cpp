@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {

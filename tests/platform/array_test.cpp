@@ -3,8 +3,8 @@
 #include <limits>
 #include <vector>
 
-#include "ra_riz/platform/array.h"
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/array.h"
+#include "ra_riz/model/error.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace ra_riz {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
 
 namespace ra_riz::test {
 

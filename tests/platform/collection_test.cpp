@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/platform/collection.h"
+#include "ra_riz/model/collection.h"
 #include "tests/platform/collection_exercise.h"
 #include "tests/platform/platform_test_support.h"
 

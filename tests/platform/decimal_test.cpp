@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ra_riz/platform/decimal.h"
+#include "ra_riz/model/decimal.h"
 
 namespace ra_riz {
 namespace {

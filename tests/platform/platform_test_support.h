@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/user_locale.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/user_locale.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 
 namespace ra_riz::test {
 

@@ -1,5 +1,5 @@
 // The default launcher refuses what exec could only start in part.
-#include "ra_riz/platform/process_launcher.h"
+#include "ra_riz/services/process_launcher.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
 #include "tests/support/error_of.h"
 
 namespace ra_riz {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/platform/user_locale.h"
+#include "ra_riz/model/user_locale.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace ra_riz {

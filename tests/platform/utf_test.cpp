@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/utf.h"
 
 namespace ra_riz {
 namespace {

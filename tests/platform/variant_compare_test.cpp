@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/variant.h"
 #include "tests/platform/platform_test_support.h"
 
 namespace ra_riz {

@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/dialogs/check_all_box.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/services.h"
 #include "ra_riz/qt/gui_thread.h"
 #include "ra_riz/qt/install.h"
 #include "ra_riz/qt/qt_user_interface.h"
+#include "ra_riz/services/services.h"
 #include "tests/qt/modal_driver.h"
 
 namespace ra_riz::qt {

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "ra_riz/dialogs/common_dialog.h"
-#include "ra_riz/platform/services.h"
 #include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_strings.h"
+#include "ra_riz/services/services.h"
 #include "tests/qt/modal_driver.h"
 
 namespace ra_riz::qt {

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <memory>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/number_reader.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
 #include "ra_riz/qt/form_adapter.h"
 #include "ra_riz/qt/install.h"
+#include "ra_riz/services/number_reader.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/in_memory_settings_store.h"
 
 namespace ra_riz::qt {

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/qt/qt_user_interface.h"
+#include "ra_riz/services/services.h"
 #include "tests/qt/modal_driver.h"
 
 namespace ra_riz::qt {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
 #include "ra_riz/testing/property_bag_form.h"
 #include "tests/settings/settings_fixture.h"
 

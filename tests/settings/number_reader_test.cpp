@@ -1,9 +1,9 @@
 // The locale-independent reader that turns stored positions back into numbers.
 #include <gtest/gtest.h>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/number_reader.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/number_reader.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz::testing {

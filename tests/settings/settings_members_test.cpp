@@ -9,11 +9,11 @@
 #include <optional>
 #include <thread>
 
-#include "ra_riz/platform/collection.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/settings_store.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/collection.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
+#include "ra_riz/services/settings_store.h"
 #include "ra_riz/testing/property_bag_form.h"
 #include "tests/settings/settings_fixture.h"
 

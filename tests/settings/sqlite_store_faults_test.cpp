@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/settings_store.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/settings_store.h"
 
 namespace ra_riz {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ra_riz/platform/error.h"
+#include "ra_riz/model/error.h"
 
 namespace ra_riz {
 

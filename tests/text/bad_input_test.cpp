@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 #include "ra_riz/text/number_parse.h"
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/code_page.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/code_page.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 #include "tests/support/error_of.h"
 

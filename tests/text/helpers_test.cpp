@@ -11,12 +11,12 @@
 #include <set>
 #include <vector>
 
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/decimal.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/random_source.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/model/decimal.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/random_source.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 #include "tests/support/error_of.h"
 

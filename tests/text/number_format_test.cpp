@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/platform/number_format.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/number_format.h"
 
 namespace ra_riz {
 namespace {

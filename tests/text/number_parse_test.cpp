@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ra_riz/frame/cls_mix.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
 #include "ra_riz/text/number_parse.h"
 

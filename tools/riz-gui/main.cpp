@@ -23,13 +23,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/language_runtime.h"
-#include "ra_riz/platform/services.h"
 #include "ra_riz/qt/form_adapter.h"
 #include "ra_riz/qt/install.h"
 #include "ra_riz/qt/qt_strings.h"
+#include "ra_riz/ra_riz.h"
 
 namespace {
 

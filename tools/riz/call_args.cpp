@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/utf.h"
 
 namespace riz {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ra_riz/platform/variant.h"
+#include "ra_riz/model/variant.h"
 
 namespace riz {
 

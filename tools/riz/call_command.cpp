@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/frame/library_classes.h"
-#include "ra_riz/platform/dispatch.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/member_table.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/user_locale.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/classes/library_classes.h"
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/member_table.h"
+#include "ra_riz/model/user_locale.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 #include "tools/riz/call_args.h"
 #include "tools/riz/commands.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/text/charset.h"
 #include "tools/riz/commands.h"
 

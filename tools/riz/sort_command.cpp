@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ra_riz/collections/variant_sorter.h"
-#include "ra_riz/platform/error.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 #include "tools/riz/commands.h"
 
 namespace riz {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/collections/variant_sorter.h"
-#include "ra_riz/frame/cls_component.h"
-#include "ra_riz/frame/cls_mix.h"
-#include "ra_riz/platform/services.h"
-#include "ra_riz/platform/utf.h"
+#include "ra_riz/model/utf.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/property_bag_form.h"
 #include "tools/riz/commands.h"
 

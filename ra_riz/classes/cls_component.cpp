@@ -1,0 +1,85 @@
+#include "ra_riz/classes/cls_component.h"
+#include "ra_riz/model/live_objects.h"
+
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/frame/thread_state.h"
+
+namespace ra_riz {
+
+clsComponent::clsComponent(Key) {
+  frame::initialiseMessages();
+  frame::initialiseConstants();
+}
+
+std::shared_ptr<clsComponent> clsComponent::create() { return makeCounted<clsComponent>(Key{}); }
+
+std::shared_ptr<clsComponent> clsComponent::global() {
+  thread_local std::shared_ptr<clsComponent> instance = create();
+  return instance;
+}
+
+String clsComponent::sAppTitle() const { return frame::threadState().appTitle; }
+
+void clsComponent::sAppTitle(const String& sAppTitleIn) {
+  frame::threadState().appTitle = sAppTitleIn;
+}
+
+clsDebug::clsDebug(Key) { frame::initialiseMessages(); }
+
+std::shared_ptr<clsDebug> clsDebug::create() { return makeCounted<clsDebug>(Key{}); }
+
+std::shared_ptr<clsDebug> clsDebug::global() {
+  thread_local std::shared_ptr<clsDebug> instance = create();
+  return instance;
+}
+
+std::shared_ptr<Collection> clsDebug::colTraceObj() const {
+  auto& trace = frame::threadState().traceCollection;
+  if (!trace) trace = Collection::create();
+  return trace;
+}
+
+}  // namespace ra_riz
+
+#include "ra_riz/model/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+using M = InvokeKind;
+
+constexpr MemberEntry<clsComponent> kComponentMembers[] = {
+    {u"lDebugId", M::PropertyGet, 0, 0,
+     [](clsComponent& c, CallArgs&) -> Variant { return c.lDebugId(); }},
+    {u"TearDown", M::Method, 0, 0,
+     [](clsComponent& c, CallArgs&) -> Variant {
+       c.TearDown();
+       return {};
+     }},
+    {u"sAppTitle", M::PropertyGet, 0, 0,
+     [](clsComponent& c, CallArgs&) -> Variant { return c.sAppTitle(); }},
+    {u"sAppTitle", M::PropertyLet, 1, 1,
+     [](clsComponent& c, CallArgs& a) -> Variant {
+       c.sAppTitle(a.get<String>(0));
+       return {};
+     }},
+};
+
+constexpr MemberEntry<clsDebug> kDebugMembers[] = {
+    {u"colTraceObj", M::PropertyGet, 0, 0,
+     [](clsDebug& d, CallArgs&) -> Variant { return d.colTraceObj(); }},
+    {u"sComponentName", M::PropertyGet, 0, 0,
+     [](clsDebug& d, CallArgs&) -> Variant { return d.sComponentName(); }},
+};
+
+}  // namespace
+
+Variant clsComponent::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<clsComponent>(*this, kComponentMembers, name, kind, args);
+}
+
+Variant clsDebug::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<clsDebug>(*this, kDebugMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

@@ -1,0 +1,15 @@
+/// @file
+/// The library's classes under their programmatic names, RA_Riz.\<class\>.
+#pragma once
+
+#include "ra_riz/model/variant.h"
+
+namespace ra_riz::frame {
+
+/// Registers every library class (once per process; later calls do nothing).
+void registerLibraryClasses();
+
+/// createObject after registerLibraryClasses.
+Object createLibraryObject(StringView progId);
+
+}  // namespace ra_riz::frame

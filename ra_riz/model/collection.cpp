@@ -1,0 +1,255 @@
+#include "ra_riz/model/collection.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/member_table.h"
+
+namespace ra_riz {
+
+// Entries an iterator still stands on outlive the collection, detached, so that
+// the loop ends at its next step instead of reading the freed chunks.
+Collection::~Collection() {
+  for (const auto& chunk : chunks_) {
+    for (Node* node : chunk->items) detach(node, nullptr);
+  }
+}
+
+void Collection::release(Node* node) {
+  // Iterative: a long run of removed entries may hold each other in a chain.
+  while (node != nullptr && --node->holders == 0) {
+    Node* next = node->next;
+    delete node;
+    node = next;
+  }
+}
+
+void Collection::detach(Node* node, Node* next) {
+  if (node->holders == 1) {
+    delete node;
+    return;
+  }
+  node->chunk = nullptr;
+  node->next = next;
+  if (next != nullptr) ++next->holders;
+  --node->holders;
+}
+
+void Collection::addToChunk(std::size_t chunk, long delta) {
+  for (std::size_t i = chunk + 1; i < fenwick_.size(); i += i & (~i + 1)) {
+    fenwick_[i] = static_cast<std::size_t>(static_cast<long>(fenwick_[i]) + delta);
+  }
+}
+
+// Chunks from `chunk` on changed places: their numbers and the sums are rebuilt.
+// That happens when a chunk splits (once per kChunkMax / 2 inserts at most) or
+// empties.
+void Collection::renumberFrom(std::size_t chunk) {
+  for (std::size_t i = chunk; i < chunks_.size(); ++i) chunks_[i]->index = i;
+  fenwick_.assign(chunks_.size() + 1, 0);
+  for (std::size_t i = 1; i < fenwick_.size(); ++i) {
+    fenwick_[i] += chunks_[i - 1]->items.size();
+    const std::size_t parent = i + (i & (~i + 1));
+    if (parent < fenwick_.size()) fenwick_[parent] += fenwick_[i];
+  }
+}
+
+Collection::const_iterator& Collection::const_iterator::operator++() {
+  Node* const from = node_;
+  Node* to = nullptr;
+  if (const Chunk* chunk = from->chunk) {
+    // The entry is where it was last seen unless the loop's body moved it.
+    if (offset_ >= chunk->items.size() || chunk->items[offset_] != from) {
+      offset_ = static_cast<std::size_t>(std::find(chunk->items.begin(), chunk->items.end(), from) -
+                                         chunk->items.begin());
+    }
+    if (++offset_ < chunk->items.size()) {
+      to = chunk->items[offset_];
+    } else if (chunk->index + 1 < chunk->owner->chunks_.size()) {
+      to = chunk->owner->chunks_[chunk->index + 1]->items.front();
+      offset_ = 0;
+    }
+  } else {
+    to = from->next;
+    while (to != nullptr && to->chunk == nullptr) to = to->next;
+    offset_ = 0;
+  }
+  if (to != nullptr) ++to->holders;
+  node_ = to;
+  // Last: freeing `from` may free the value of an object whose destructor runs
+  // host code.
+  release(from);
+  return *this;
+}
+
+Collection::const_iterator Collection::entry(Long position) const {
+  if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
+  const auto [chunk, offset] = locate(static_cast<std::size_t>(position - 1));
+  const_iterator it(chunks_[chunk]->items[offset]);
+  it.offset_ = offset;
+  return it;
+}
+
+std::pair<std::size_t, std::size_t> Collection::locate(std::size_t position) const {
+  // The last chunk whose preceding positions number at most `position`.
+  std::size_t chunk = 0;
+  std::size_t step = 1;
+  while (step * 2 < fenwick_.size()) step *= 2;
+  for (; step > 0; step /= 2) {
+    if (chunk + step < fenwick_.size() && fenwick_[chunk + step] <= position) {
+      chunk += step;
+      position -= fenwick_[chunk];
+    }
+  }
+  return {chunk, position};
+}
+
+Collection::Node* Collection::nodeAt(std::size_t position) const {
+  const auto [chunk, offset] = locate(position);
+  return chunks_[chunk]->items[offset];
+}
+
+void Collection::insertAt(std::size_t position, Node* node) {
+  if (chunks_.empty()) {
+    chunks_.push_back(std::make_unique<Chunk>());
+    chunks_.back()->owner = this;
+    renumberFrom(0);
+  }
+  // The end of the collection belongs to the last chunk.
+  auto [chunk, offset] = position == count_
+                             ? std::pair{chunks_.size() - 1, chunks_.back()->items.size()}
+                             : locate(position);
+  Chunk& target = *chunks_[chunk];
+  target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(offset), node);
+  node->chunk = &target;
+  ++count_;
+  if (target.items.size() <= kChunkMax) {
+    addToChunk(chunk, 1);
+    return;
+  }
+  auto upper = std::make_unique<Chunk>();
+  upper->owner = this;
+  const auto half = target.items.begin() + static_cast<std::ptrdiff_t>(kChunkMax / 2);
+  upper->items.assign(half, target.items.end());
+  target.items.erase(half, target.items.end());
+  for (Node* moved : upper->items) moved->chunk = upper.get();
+  chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk + 1), std::move(upper));
+  renumberFrom(chunk + 1);
+}
+
+void Collection::eraseAt(std::size_t position) {
+  const auto [chunk, offset] = locate(position);
+  Chunk& target = *chunks_[chunk];
+  Node* node = target.items[offset];
+  target.items.erase(target.items.begin() + static_cast<std::ptrdiff_t>(offset));
+  --count_;
+  if (target.items.empty()) {
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk));
+    renumberFrom(chunk);
+  } else {
+    addToChunk(chunk, -1);
+  }
+  // Only a node that something else holds needs to know where the loop goes on.
+  Node* next = nullptr;
+  if (node->holders > 1 && position < count_) next = nodeAt(position);
+  detach(node, next);
+}
+
+std::size_t Collection::positionOf(const Variant& index) const {
+  if (const String* key = index.getIf<String>()) {
+    const auto found = byKey_.find(*key);
+    if (found == byKey_.end()) throw Error(err::kInvalidProcedureCall, u"Collection");
+    const Node* node = found->second;
+    const Chunk& chunk = *node->chunk;
+    std::size_t position = 0;
+    for (std::size_t i = chunk.index; i > 0; i -= i & (~i + 1)) position += fenwick_[i];
+    const auto within = std::find(chunk.items.begin(), chunk.items.end(), node);
+    return position + static_cast<std::size_t>(within - chunk.items.begin());
+  }
+  const Long position = index.toLong();
+  if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
+  return static_cast<std::size_t>(position - 1);
+}
+
+void Collection::Add(const Variant& item, const Variant& key, const Variant& before,
+                     const Variant& after) {
+  if (!before.isMissing() && !after.isMissing()) {
+    throw Error(err::kInvalidProcedureCall, u"Collection");
+  }
+  std::optional<String> text;
+  if (!key.isMissing()) {
+    const String* k = key.getIf<String>();
+    if (k == nullptr) throw Error(err::kTypeMismatch, u"Collection");
+    if (byKey_.contains(*k)) throw Error(err::kDuplicateKey, u"Collection");
+    text = *k;
+  }
+  std::size_t at = static_cast<std::size_t>(Count());
+  if (!before.isMissing()) at = positionOf(before);
+  if (!after.isMissing()) at = positionOf(after) + 1;
+  auto node = std::make_unique<Node>();
+  node->value = item;
+  node->key = std::move(text);
+  if (node->key) byKey_.emplace(*node->key, node.get());
+  insertAt(at, node.release());
+}
+
+Variant Collection::Item(const Variant& index) const { return nodeAt(positionOf(index))->value; }
+
+const Variant& Collection::at(Long position) const {
+  if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
+  return nodeAt(static_cast<std::size_t>(position - 1))->value;
+}
+
+void Collection::Remove(const Variant& index) {
+  const std::size_t at = positionOf(index);
+  const Node* node = nodeAt(at);
+  if (node->key) byKey_.erase(*node->key);
+  eraseAt(at);
+}
+
+namespace {
+
+using M = InvokeKind;
+
+constexpr MemberEntry<Collection> kCollectionMembers[] = {
+    {u"Add", M::Method, 1, 4,
+     [](Collection& c, CallArgs& a) -> Variant {
+       c.Add(a.get<Variant>(0), a.get<Variant>(1, Missing{}), a.get<Variant>(2, Missing{}),
+             a.get<Variant>(3, Missing{}));
+       return {};
+     }},
+    {u"Item", M::PropertyGet, 1, 1,
+     [](Collection& c, CallArgs& a) -> Variant { return c.Item(a.get<Variant>(0)); }},
+    // The default member, so that c(1) and c("key") read an item.
+    {u"", M::PropertyGet, 1, 1,
+     [](Collection& c, CallArgs& a) -> Variant { return c.Item(a.get<Variant>(0)); }},
+    {u"Remove", M::Method, 1, 1,
+     [](Collection& c, CallArgs& a) -> Variant {
+       c.Remove(a.get<Variant>(0));
+       return {};
+     }},
+    {u"Count", M::PropertyGet, 0, 0, [](Collection& c, CallArgs&) -> Variant { return c.Count(); }},
+};
+
+}  // namespace
+
+// The platform's collection matches its member names exactly, unlike the library's
+// classes, and reports a known member used the wrong way as a wrong argument count.
+Variant Collection::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  const bool reading = kind == M::Method || kind == M::PropertyGet;
+  bool known = false;
+  for (const auto& entry : kCollectionMembers) {
+    if (name != entry.name) continue;
+    known = true;
+    const bool entryReads = entry.kind == M::Method || entry.kind == M::PropertyGet;
+    const auto count = static_cast<int>(args.size());
+    if (reading != entryReads || count < entry.minArgs || count > entry.maxArgs) break;
+    CallArgs callArgs(args);
+    return entry.call(*this, callArgs);
+  }
+  if (known) throw Error(err::kWrongArgumentCount, u"Collection");
+  throwNoSuchMember(name);
+}
+
+}  // namespace ra_riz

@@ -1,0 +1,182 @@
+/// @file
+/// The keyed collection: positions 1..Count, optional unique keys (compared exactly,
+/// code unit by code unit), Add before or after a position or key, Item and Remove
+/// by position or key, enumeration in position order. Also reachable by name
+/// ("Add", "Item", "Remove", "Count", and Item as the default member "").
+///
+/// Errors: duplicate key 457; unknown key 5; position outside 1..Count 9; both
+/// before and after given 5; a key that is not text 13.
+///
+/// Enumeration and change: the body of a loop (a host's event handler or predicate)
+/// may add, remove or replace any entries, the one the loop stands on included, and
+/// may even drop the last reference to the collection. Nothing it does leaves the
+/// loop on freed memory or sends it round forever:
+///  - an iterator holds the entry it stands on, not a position; the entry's value
+///    stays readable through it after the entry is removed;
+///  - the step from an entry still in the collection goes to its present successor;
+///  - the step from a removed entry goes to the entry that followed it when it was
+///    removed, skipping entries removed since, or ends if none followed or the
+///    collection itself is gone.
+/// So entries added behind the current one are reached, entries added before it
+/// are not, and no entry is reached twice by one loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/variant.h"
+
+namespace ra_riz {
+
+/// The keyed collection described at the top of the file.
+class Collection : public Dispatch {
+ public:
+  /// A new empty collection.
+  static std::shared_ptr<Collection> create() { return std::make_shared<Collection>(); }
+
+  Collection() = default;
+  ~Collection() override;
+  Collection(const Collection&) = delete;
+  Collection& operator=(const Collection&) = delete;
+
+  /// Adds an item at the end, or before or after the entry that a position or key
+  /// names, under a key if one is given. Errors: 5 for both before and after or an
+  /// unknown key, 13 for a key that is not text, 457 for a key in use, 9 for a
+  /// position outside 1..Count.
+  void Add(const Variant& item, const Variant& key = Missing{}, const Variant& before = Missing{},
+           const Variant& after = Missing{});
+  /// A copy of the item under a key (an index that is text) or at a 1-based position
+  /// (any other index, converted to Long). Error 5 for an unknown key, 9 for a
+  /// position outside 1..Count.
+  Variant Item(const Variant& index) const;
+  /// The item at a 1-based position without copying it; error 9 outside 1..Count.
+  const Variant& at(Long position) const;
+  /// Removes the entry that Item would read, with its key; the same errors.
+  void Remove(const Variant& index);
+  /// The number of items.
+  Long Count() const { return static_cast<Long>(count_); }
+
+  /// Position-order enumeration.
+  class const_iterator;
+  /// Standing on the item at a 1-based position: the item stays readable through it
+  /// whatever happens to the collection meanwhile. Error 9 outside 1..Count.
+  const_iterator entry(Long position) const;
+  /// Standing on position 1, and standing on nothing (where a loop ends).
+  ///@{
+  const_iterator begin() const;
+  const_iterator end() const;
+  ///@}
+
+  String typeName() const override { return u"Collection"; }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
+
+ private:
+  /// Entries live in chunks of at most kChunkMax positions, with a Fenwick tree
+  /// over the chunk sizes: finding a position is a few steps through one small
+  /// array, inserting one moves at most a chunk's pointers. Sorting builds large
+  /// collections one positional insert at a time and probes them by position.
+  ///
+  /// A node counts its holders: the collection while it is a member, each iterator
+  /// standing on it, and a removed node whose `next` names it. Removing a node that
+  /// is held elsewhere only detaches it (chunk null) and lets the last holder free it.
+  struct Chunk;
+  struct Node {
+    Variant value;
+    std::optional<String> key;
+    Chunk* chunk = nullptr;  ///< null once removed
+    Node* next = nullptr;    ///< once removed: the member that followed it, held
+    std::uint32_t holders = 1;
+  };
+  struct Chunk {
+    std::vector<Node*> items;
+    std::size_t index = 0;  ///< in chunks_
+    const Collection* owner = nullptr;
+  };
+  static constexpr std::size_t kChunkMax = 512;
+
+  std::size_t positionOf(const Variant& index) const;                      ///< 0-based, checked
+  std::pair<std::size_t, std::size_t> locate(std::size_t position) const;  ///< chunk, offset
+  Node* nodeAt(std::size_t position) const;
+  void insertAt(std::size_t position, Node* node);
+  void eraseAt(std::size_t position);
+  /// Drops one hold; frees the node, and the removed ones it held alone, at the last.
+  static void release(Node* node);
+  /// Ends the collection's membership of a node that has left chunks_; `next` is
+  /// the member that followed it.
+  static void detach(Node* node, Node* next);
+  void addToChunk(std::size_t chunk, long delta);
+  void renumberFrom(std::size_t chunk);
+
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::vector<std::size_t> fenwick_;  ///< 1-based partial sums of the chunk sizes
+  std::size_t count_ = 0;
+  std::unordered_map<String, Node*> byKey_;
+};
+
+/// Holds the entry it stands on, not a position (see the rule at the top).
+class Collection::const_iterator {
+ public:
+  /// Iterator traits: the items are Variants.
+  ///@{
+  using value_type = Variant;
+  using difference_type = std::ptrdiff_t;
+  ///@}
+  /// Standing on nothing, like end().
+  const_iterator() = default;
+  /// Stands on the same entry, holding it too.
+  const_iterator(const const_iterator& other) : node_(other.node_), offset_(other.offset_) {
+    if (node_ != nullptr) ++node_->holders;
+  }
+  /// Takes over the other's entry; the other then stands on nothing.
+  const_iterator(const_iterator&& other) noexcept
+      : node_(std::exchange(other.node_, nullptr)), offset_(other.offset_) {}
+  /// Stands on the other's entry, letting go of its own.
+  const_iterator& operator=(const_iterator other) noexcept {
+    std::swap(node_, other.node_);
+    offset_ = other.offset_;
+    return *this;
+  }
+  ~const_iterator() {
+    if (node_ != nullptr) release(node_);
+  }
+
+  /// The item of the entry it stands on, readable even after the entry was removed.
+  /// Not for an iterator that stands on nothing.
+  ///@{
+  const Variant& operator*() const { return node_->value; }
+  const Variant* operator->() const { return &node_->value; }
+  ///@}
+  /// Steps to the next entry by the rule at the top of the file; to nothing (end())
+  /// when none follows. Not for an iterator that stands on nothing.
+  const_iterator& operator++();
+  /// Steps as ++it does and returns the iterator as it stood before.
+  const_iterator operator++(int) {
+    auto copy = *this;
+    ++*this;
+    return copy;
+  }
+  /// Whether both stand on the same entry, or both on nothing.
+  friend bool operator==(const const_iterator& a, const const_iterator& b) {
+    return a.node_ == b.node_;
+  }
+
+ private:
+  friend class Collection;
+  explicit const_iterator(Node* node) : node_(node) {
+    if (node_ != nullptr) ++node_->holders;
+  }
+  Node* node_ = nullptr;
+  std::size_t offset_ = 0;  ///< where node_ was last seen in its chunk
+};
+
+inline Collection::const_iterator Collection::begin() const {
+  return const_iterator(chunks_.empty() ? nullptr : chunks_.front()->items.front());
+}
+inline Collection::const_iterator Collection::end() const { return const_iterator(); }
+
+}  // namespace ra_riz

@@ -1,0 +1,73 @@
+/// @file
+/// The 96-bit scaled decimal: value = (-1)^negative * magnitude / 10^scale, with
+/// magnitude < 2^96 and scale 0..28. Comparisons are exact, also against Double.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ra_riz/model/types.h"
+
+namespace ra_riz {
+
+/// The scaled decimal described at the top of the file; 0 by default.
+class Decimal {
+ public:
+  /// An unsigned 128-bit integer; a magnitude stays below kLimit.
+  __extension__ typedef unsigned __int128 Magnitude;
+  /// The most decimal places a value keeps.
+  static constexpr int kMaxScale = 28;
+  static constexpr Magnitude kLimit = Magnitude{1} << 96;  ///< magnitudes stay below this
+
+  constexpr Decimal() = default;
+  /// Fails (nullopt) when magnitude >= 2^96 or scale is outside 0..28.
+  static std::optional<Decimal> make(bool negative, Magnitude magnitude, int scale);
+  /// The whole number, exactly, at scale 0.
+  static Decimal fromInteger(std::int64_t value);
+
+  /// value = digits * 10^exponent, digits being ASCII 0-9 (leading zeros allowed).
+  /// Digits beyond what 96 bits and scale 28 hold are rounded, halves to even;
+  /// nullopt when the integer part does not fit.
+  static std::optional<Decimal> fromDigits(bool negative, std::string_view digits, long exponent);
+  /// Plain ASCII form: [+|-]digits[.digits][(e|E)[+|-]digits], nothing else.
+  static std::optional<Decimal> parse(std::string_view text);
+
+  /// The parts of the value. make() keeps the scale it is given (1.50 at scale 2),
+  /// fromDigits and parse drop trailing fractional zeros; a zero is never negative.
+  ///@{
+  bool negative() const { return negative_; }
+  Magnitude magnitude() const { return magnitude_; }
+  int scale() const { return scale_; }
+  ///@}
+  /// Whether the value is 0, at any scale.
+  bool isZero() const { return magnitude_ == 0; }
+
+  /// Canonical text: optional '-', no leading zeros, no trailing fractional zeros,
+  /// '.' as separator, no grouping; zero is "0".
+  std::string toString(char decimalSeparator = '.') const;
+  /// The nearest whole number, halves to even; nullopt beyond 64 bits.
+  std::optional<std::int64_t> roundToWhole() const;
+  /// Correctly rounded nearest Double.
+  double toDouble() const;
+
+  /// Exact numeric order; the scale does not count (1.5 equals 1.50).
+  ///@{
+  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+  friend bool operator==(const Decimal& a, const Decimal& b) {
+    return (a <=> b) == std::strong_ordering::equal;
+  }
+  ///@}
+
+ private:
+  bool negative_ = false;
+  Magnitude magnitude_ = 0;
+  int scale_ = 0;
+};
+
+/// Exact comparison of a decimal with a double; nullopt when the double is NaN.
+std::optional<std::strong_ordering> compareExact(const Decimal& a, double b);
+
+}  // namespace ra_riz

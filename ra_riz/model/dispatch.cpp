@@ -1,0 +1,54 @@
+#include "ra_riz/model/dispatch.h"
+
+#include "ra_riz/model/error.h"
+
+namespace ra_riz {
+
+void throwNoSuchMember(StringView name) { throw Error(err::kNoSuchMember, String(name)); }
+
+Variant Dispatch::invoke(StringView name, InvokeKind, std::span<Variant>) {
+  throwNoSuchMember(name);
+}
+
+Variant Dispatch::get(StringView name, std::span<Variant> args) {
+  return invoke(name, InvokeKind::PropertyGet, args);
+}
+
+void Dispatch::let(StringView name, Variant value) {
+  invoke(name, InvokeKind::PropertyLet, std::span<Variant>(&value, 1));
+}
+
+Variant Dispatch::call(StringView name, std::span<Variant> args) {
+  return invoke(name, InvokeKind::Method, args);
+}
+
+}  // namespace ra_riz
+
+namespace ra_riz {
+
+bool sameMemberName(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i];
+    char16_t y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace ra_riz
+
+#include "ra_riz/model/member_table.h"
+
+namespace ra_riz {
+
+std::vector<std::size_t>& detail::writtenBack() {
+  thread_local std::vector<std::size_t> written;
+  return written;
+}
+
+const std::vector<std::size_t>& writtenBackByLastCall() { return detail::writtenBack(); }
+
+}  // namespace ra_riz

@@ -1,0 +1,50 @@
+/// @file
+/// The user's 8-bit code page: characters to 8-bit codes and back. Every byte has a
+/// character of its own (bytes a page leaves undefined read as the C1 control of the
+/// same number, or as U+F700 plus the byte when the page gives that character to
+/// another byte), so bytes always round-trip; a character without a code has none,
+/// and callers pass it through unchanged.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "ra_riz/model/types.h"
+
+namespace ra_riz {
+
+/// An 8-bit code page: the character of each byte, and the byte of each character.
+class CodePage {
+ public:
+  /// The character of each byte, indexed by the byte.
+  using Table = std::array<char16_t, 256>;
+
+  /// Windows-1250 (Central European), the default user code page.
+  CodePage();
+  /// Error 5 when two bytes have the same character.
+  explicit CodePage(const Table& table);
+  /// Any single-byte page glibc's iconv knows ("CP852", "ISO-8859-2", ...). Error 5
+  /// when the name is unknown, the page is not single-byte, or two of its bytes read
+  /// as one character (ARMSCII-8, CP1046 and a few IBM pages): every byte must come
+  /// back as itself.
+  static CodePage fromIconv(std::string_view name);
+
+  /// The character of a byte; every byte has one.
+  char16_t toChar(Byte code) const { return table_[code]; }
+  /// The byte of a character; nullopt when the page has none for it.
+  std::optional<Byte> toCode(char16_t c) const {
+    if (c < 0x80 && table_[c] == c) return static_cast<Byte>(c);
+    const Byte code = reverse_[c];
+    if (code == 0 && c != table_[0]) return std::nullopt;
+    return code;
+  }
+
+ private:
+  void buildReverse();
+
+  Table table_{};
+  std::array<Byte, 65536> reverse_{};  ///< 0 also means "no code" unless the char is table_[0]
+};
+
+}  // namespace ra_riz

@@ -1,0 +1,108 @@
+#include "ra_riz/services/number_format.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ra_riz {
+namespace {
+
+// Whether |value| lies exactly halfway between two multiples of 10^-decimals:
+// value * 2 * 10^decimals is then an odd integer, which for a binary value means
+// its lowest set bit is worth exactly 2^-(decimals + 1).
+bool isExactHalf(double value, int decimals) {
+  if (value == 0) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int lowestBit = std::countr_zero(mantissa) + exponent - 53;
+  return lowestBit == -(decimals + 1);
+}
+
+// |value| rounded to the given decimals, as integer digits and fraction digits.
+void roundedDigits(double magnitude, int decimals, std::string& whole, std::string& fraction) {
+  std::vector<char> buffer(static_cast<std::size_t>(decimals) + 330);
+  std::string text;
+  if (isExactHalf(magnitude, decimals)) {
+    // The exact value has one more decimal, a 5: print it exactly, then round up.
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 1, magnitude);
+    text = buffer.data();
+    text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    int i = static_cast<int>(text.size()) - 1;
+    for (; i >= 0; --i) {
+      if (text[i] == '.') continue;
+      if (text[i] == '9') {
+        text[i] = '0';
+      } else {
+        ++text[i];
+        break;
+      }
+    }
+    if (i < 0) text.insert(text.begin(), '1');
+  } else {
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
+    text = buffer.data();
+  }
+  const auto point = text.find('.');
+  whole = text.substr(0, point);
+  fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+}
+
+}  // namespace
+
+String formatPicture(Double value, StringView picture, char16_t decimalSeparator) {
+  if (std::isnan(value)) return u"NaN";
+  if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
+
+  const auto point = picture.find(u'.');
+  int integerSlots = 0;
+  int decimals = 0;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    if (picture[i] == u'0') ++(point != StringView::npos && i > point ? decimals : integerSlots);
+  }
+  std::string whole;
+  std::string fraction;
+  roundedDigits(std::fabs(value), decimals, whole, fraction);
+  const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+                    fraction.find_first_not_of('0') == std::string::npos;
+  if (whole == "0") whole.clear();  // placeholders show the zeros they need
+  // Left-pad so every integer slot has a digit; surplus digits stay in front.
+  if (static_cast<int>(whole.size()) < integerSlots) {
+    whole.insert(0, static_cast<std::size_t>(integerSlots) - whole.size(), '0');
+  }
+  const std::size_t surplus = whole.size() - static_cast<std::size_t>(integerSlots);
+
+  String out;
+  out.reserve(picture.size() + whole.size() + 1);
+  if (value < 0 && !zero) out.push_back(u'-');
+  std::size_t nextWhole = 0;
+  std::size_t nextFraction = 0;
+  bool surplusPlaced = false;
+  auto placeSurplus = [&] {
+    for (; nextWhole < surplus; ++nextWhole) out.push_back(static_cast<char16_t>(whole[nextWhole]));
+    surplusPlaced = true;
+  };
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const char16_t c = picture[i];
+    const bool inFraction = point != StringView::npos && i > point;
+    if (i == point) {
+      if (!surplusPlaced) placeSurplus();  // a picture without integer slots
+      out.push_back(decimalSeparator);
+    } else if (c == u'0' && !inFraction) {
+      if (!surplusPlaced) placeSurplus();
+      out.push_back(static_cast<char16_t>(whole[nextWhole++]));
+    } else if (c == u'0') {
+      out.push_back(static_cast<char16_t>(fraction[nextFraction++]));
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (!surplusPlaced && surplus > 0) placeSurplus();
+  return out;
+}
+
+}  // namespace ra_riz

@@ -1,0 +1,52 @@
+/// @file
+/// The process-wide registry of platform services. Each service has a default
+/// backend made on first use; a host installs its own before use (tests install the
+/// doubles of ra_riz/testing). Reading is safe from any thread; a service stays
+/// alive for as long as a caller holds the pointer it got.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/model/user_locale.h"
+#include "ra_riz/services/code_page.h"
+#include "ra_riz/services/common_dialogs.h"
+#include "ra_riz/services/file_table.h"
+#include "ra_riz/services/language_runtime.h"
+#include "ra_riz/services/process_launcher.h"
+#include "ra_riz/services/random_source.h"
+#include "ra_riz/services/screen.h"
+#include "ra_riz/services/settings_store.h"
+#include "ra_riz/services/user_interface.h"
+
+namespace ra_riz::platform {
+
+/// The service installed now; when there is none, the default backend, made on first
+/// use.
+///@{
+std::shared_ptr<UserInterface> userInterface();
+std::shared_ptr<UserLocale> userLocale();  ///< model/user_locale.h
+std::shared_ptr<LanguageRuntime> languageRuntime();
+std::shared_ptr<RandomSource> randomSource();
+std::shared_ptr<const CodePage> codePage();
+std::shared_ptr<FileTable> fileTable();
+std::shared_ptr<ProcessLauncher> processLauncher();
+std::shared_ptr<SettingsStore> settingsStore();
+std::shared_ptr<const Screen> screen();
+std::shared_ptr<CommonDialogs> commonDialogs();
+///@}
+
+/// Installing nullptr restores the default backend. Each returns the previous one.
+///@{
+std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
+std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);  ///< model/user_locale.h
+std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
+std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service);
+std::shared_ptr<const CodePage> install(std::shared_ptr<const CodePage> service);
+std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service);
+std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service);
+std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service);
+std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service);
+std::shared_ptr<CommonDialogs> install(std::shared_ptr<CommonDialogs> service);
+///@}
+
+}  // namespace ra_riz::platform

@@ -1,0 +1,602 @@
+#include "ra_riz/services/settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+
+namespace ra_riz {
+namespace {
+
+constexpr int kFormatVersion = 1;
+constexpr const char* kNotText = "a stored text is a BLOB of an odd length";
+constexpr const char* kUnreadable = "not a readable settings store";
+constexpr const char* kForeign = "not a settings store";
+
+// The columns of the one table, as SQLite keeps them in the schema.
+constexpr std::string_view kTable =
+    "settings ("
+    " application TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
+    " value TEXT NOT NULL, PRIMARY KEY (application, section, key)) WITHOUT ROWID";
+
+// SQLite keeps text as UTF-8 and converts on the way in and out: a surrogate takes
+// the unit after it as its pair whatever it is, one left alone comes back as
+// U+FFFD, and so do U+FFFE and U+FFFF; a U+FEFF at the start is taken for a byte
+// order mark and dropped. Only text free of those is kept as TEXT.
+bool keptAsText(const String& text) {
+  const std::size_t size = text.size();
+  if (size > 0 && text[0] == 0xFEFF) return false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0xD800) continue;
+    if (unit < 0xDC00 && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      ++i;
+    } else if (unit < 0xE000 || unit >= 0xFFFE) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Creates the folders of a path that are missing, user-only; existing ones are
+// left as they are.
+bool makeFolders(const std::string& file) {
+  for (std::size_t at = file.find('/', 1); at != std::string::npos; at = file.find('/', at + 1)) {
+    const std::string folder = file.substr(0, at);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+const char* kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// A path as the path of a file: URI, every byte outside the unreserved ones escaped.
+std::string uriPath(const std::string& path) {
+  std::string uri;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri;
+}
+
+bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// The home folder of the effective user in the password database; empty if none.
+std::string passwordHome() {
+  std::vector<char> buffer(1024);
+  for (;;) {
+    passwd entry{};
+    passwd* found = nullptr;
+    const int rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (rc == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (rc != 0 || found == nullptr || found->pw_dir == nullptr) return {};
+    return found->pw_dir;
+  }
+}
+
+// A statement prepared once per connection and kept: preparing costs more than
+// running it. Each use binds afresh and leaves it reset.
+class Statement {
+ public:
+  Statement(sqlite3* db, sqlite3_stmt*& cache, const char* sql) {
+    if (cache == nullptr) {
+      rc_ = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cache, nullptr);
+    }
+    stmt_ = cache;
+  }
+  ~Statement() {
+    // A statement that failed to prepare is null, which clear_bindings does not take.
+    if (stmt_ == nullptr) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  int rc() const { return rc_ != SQLITE_OK ? rc_ : SQLITE_ERROR; }
+  // Any other text goes as a BLOB of its UTF-16LE bytes, lookups included, so a
+  // key finds the row it wrote.
+  void bind(int index, const String& text) {
+    const int bytes = static_cast<int>(text.size() * 2);
+    if (keptAsText(text)) {
+      sqlite3_bind_text16(stmt_, index, text.data(), bytes, SQLITE_TRANSIENT);
+    } else if constexpr (std::endian::native == std::endian::little) {
+      sqlite3_bind_blob(stmt_, index, text.data(), bytes, SQLITE_TRANSIENT);
+    } else {
+      std::string le;
+      le.reserve(text.size() * 2);
+      for (const char16_t unit : text) {
+        le.push_back(static_cast<char>(unit & 0xFF));
+        le.push_back(static_cast<char>(unit >> 8));
+      }
+      sqlite3_bind_blob(stmt_, index, le.data(), bytes, SQLITE_TRANSIENT);
+    }
+  }
+  int step() { return sqlite3_step(stmt_); }
+  void reset() { sqlite3_reset(stmt_); }  // keeps the bindings
+  // False for a BLOB of an odd length, which this store never writes.
+  bool column(int index, String& out) {
+    if (sqlite3_column_type(stmt_, index) == SQLITE_BLOB) {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+      if (size % 2 != 0) return false;
+      out.resize(size / 2);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+      }
+      return true;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, index));
+    const int bytes = sqlite3_column_bytes16(stmt_, index);
+    out = text == nullptr ? String() : String(text, static_cast<std::size_t>(bytes) / 2);
+    return true;
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+int pageSize(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int size = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    size = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  return size;
+}
+
+}  // namespace
+
+// kReady: marked, the table as this version makes it. kNew: nothing in it yet.
+// kFirstVersion: the first format, to be marked at the first write.
+enum class SqliteSettingsStore::Owner { kReady, kNew, kFirstVersion };
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path, std::chrono::milliseconds busyWait)
+    : path_(std::move(path)), busyWait_(busyWait) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() { disconnect(); }
+
+void SqliteSettingsStore::disconnect() {
+  // Statements belong to their connection; the next one prepares its own.
+  for (sqlite3_stmt** stmt : {&upsert_, &select_, &list_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  tableReady_ = false;
+  writesReady_ = false;
+}
+
+std::string SqliteSettingsStore::defaultPath() {
+  if (const char* p = std::getenv("RA_RIZ_SETTINGS"); p != nullptr && *p != '\0') return p;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x != nullptr && *x == '/') {
+    return std::string(x) + "/ra_riz/settings.sqlite3";
+  }
+  // A relative HOME would put the store under whatever the working folder is.
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && *h == '/') {
+    home = h;
+  } else {
+    home = passwordHome();
+  }
+  if (home.empty() || home[0] != '/') {
+    throw Error(err::kPathNotFound, u"SettingsStore",
+                fromUtf8("Settings store: no home folder: HOME is unset or relative, and user " +
+                         std::to_string(::geteuid()) +
+                         " has none in the password database; set HOME, XDG_CONFIG_HOME or "
+                         "RA_RIZ_SETTINGS"));
+  }
+  return home + "/.config/ra_riz/settings.sqlite3";
+}
+
+void SqliteSettingsStore::fail(const std::string& what, const std::string& reason) const {
+  throw Error(err::kPathFileAccessError, u"SettingsStore",
+              fromUtf8("Settings store " + path_ + ": " + what + ": " + reason));
+}
+
+// Faults of the machine are named as such, so that a healthy file is never called
+// damaged because the disk is full or another process holds it.
+std::pair<std::string, std::string> SqliteSettingsStore::explain(const std::string& what,
+                                                                 int rc) const {
+  const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+  const int primary = rc & 0xFF;
+  // The system's error is kept from the last call that failed, which may not be this one.
+  const int error = db_ != nullptr && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
+                        ? sqlite3_system_errno(db_)
+                        : 0;
+  if (isBusy(rc)) {
+    const auto ms = busyWait_.count();
+    return {"the store is busy (locked by another process)",
+            "gave up after waiting " +
+                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms")};
+  }
+  if (primary == SQLITE_FULL || error == ENOSPC || error == EDQUOT) {
+    return {"the disk is full", message};
+  }
+  if (primary == SQLITE_READONLY || error == EROFS) {
+    return {"the store is read-only", readOnlyReason_.empty() ? message : readOnlyReason_};
+  }
+  const std::string detail =
+      message + (error != 0 ? std::string(" (") + std::strerror(error) + ")" : "");
+  switch (primary) {
+    case SQLITE_CANTOPEN:
+      return {"cannot open", detail};
+    case SQLITE_IOERR:
+      return {"cannot read or write the file", detail};
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return {"permission denied", detail};
+    case SQLITE_NOMEM:
+      return {"out of memory", detail};
+    default:
+      break;
+  }
+  return {what, message};
+}
+
+void SqliteSettingsStore::fail(const std::string& what, int rc) const {
+  const auto [text, reason] = explain(what, rc);
+  fail(text, reason);
+}
+
+void SqliteSettingsStore::refuse(const std::string& what, const std::string& reason) {
+  disconnect();
+  fail(what, reason);
+}
+
+void SqliteSettingsStore::refuse(const std::string& what, int rc) {
+  const auto [text, reason] = explain(what, rc);
+  refuse(text, reason);
+}
+
+// Sleeps a little, more as the wait goes on; false once the call's time is up.
+bool SqliteSettingsStore::pause(int tries) {
+  static constexpr std::array<int, 8> kDelaysMs = {1, 2, 5, 10, 15, 20, 25, 50};
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline_) return false;
+  const auto delay = std::chrono::milliseconds(
+      kDelaysMs[std::min<std::size_t>(static_cast<std::size_t>(tries), kDelaysMs.size() - 1)]);
+  std::this_thread::sleep_for(
+      std::min<std::chrono::steady_clock::duration>(delay, deadline_ - now));
+  return true;
+}
+
+int SqliteSettingsStore::onBusy(void* self, int tries) {
+  return static_cast<SqliteSettingsStore*>(self)->pause(tries) ? 1 : 0;
+}
+
+// Runs sql; with row given, the columns of the first row land in it.
+void SqliteSettingsStore::exec(const char* sql, const char* what, std::vector<std::string>* row) {
+  const auto first = [](void* out, int columns, char** values, char**) {
+    auto* found = static_cast<std::vector<std::string>*>(out);
+    if (!found->empty()) return 0;
+    for (int i = 0; i < columns; ++i) found->emplace_back(values[i] != nullptr ? values[i] : "");
+    return 0;
+  };
+  // Some answers come at once, without the busy handler (switching a new file to
+  // WAL while another process opens it too): they wait out the same deadline.
+  int rc = SQLITE_OK;
+  for (int tries = 0;; ++tries) {
+    if (row != nullptr) row->clear();
+    rc = sqlite3_exec(db_, sql, row != nullptr ? +first : nullptr, row, nullptr);
+    if (!isBusy(rc) || !pause(tries)) break;
+  }
+  if (rc != SQLITE_OK) refuse(what, rc);
+}
+
+// Whose file this is, read from the header and the schema alone. Ours carry the
+// application id; the first version wrote none, and its files are known by their
+// version and their one table. A database with nothing in it is what a store
+// killed while creating its file leaves. Anything else is refused here, before
+// anything could write to it.
+SqliteSettingsStore::Owner SqliteSettingsStore::identify() {
+  static const std::string sql =
+      "SELECT (SELECT application_id FROM pragma_application_id()),"
+      " (SELECT user_version FROM pragma_user_version()),"
+      " (SELECT count(*) FROM sqlite_schema),"
+      " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'"
+      " AND sql = 'CREATE TABLE " +
+      std::string(kTable) + "')";
+  std::vector<std::string> row;
+  exec(sql.c_str(), kUnreadable, &row);
+  if (row.size() != 4) refuse(kUnreadable, "its header cannot be read");
+  const long long id = std::atoll(row[0].c_str());
+  const long long version = std::atoll(row[1].c_str());
+  const long long objects = std::atoll(row[2].c_str());
+  const bool table = row[3] == "1";
+  const std::string found =
+      "application id " + row[0] + ", user_version " + row[1] + ", " + row[2] + " schema objects";
+  if (id == kApplicationId) {
+    if (version > kFormatVersion) {
+      refuse("written by a later version of the store", "its format is " + row[1] +
+                                                            ", this version knows format " +
+                                                            std::to_string(kFormatVersion));
+    }
+    if (objects == 0) return Owner::kNew;
+    if (version == kFormatVersion && objects == 1 && table) return Owner::kReady;
+    refuse("a settings store whose tables another program changed", found);
+  }
+  if (id == 0 && version == 0 && objects == 0) return Owner::kNew;
+  if (id == 0 && version == kFormatVersion && objects == 1 && table) return Owner::kFirstVersion;
+  refuse(kForeign, "another program's database (" + found + ")");
+}
+
+// Makes the folders, checks the folder and the file, and creates the file
+// user-only when there is none.
+void SqliteSettingsStore::openFile() {
+  if (!makeFolders(path_)) {
+    throw Error(err::kPathNotFound, u"SettingsStore",
+                fromUtf8("Settings store " + path_ +
+                         ": cannot create its folder: " + std::strerror(errno)));
+  }
+  const std::string folder = folderOf(path_);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0)
+    fail("cannot use the folder " + folder, std::strerror(errno));
+  if (info.st_uid != ::geteuid()) {
+    fail("the folder " + folder + " belongs to another user",
+         "its owner is user " + std::to_string(info.st_uid) + ", not " +
+             std::to_string(::geteuid()) + "; the store's folder must be the user's own");
+  }
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    fail("the folder " + folder + " is writable by others",
+         "its mode is " + octal(info.st_mode) +
+             "; the store's folder must be writable by its user alone");
+  }
+  // A new file is made 0600 under another name and linked into place: were this
+  // process to open and close the store itself, the close would drop every POSIX
+  // lock it holds on the file, those of another connection to it included. A file
+  // system without hard links gets the file made in place.
+  for (int tries = 0;; ++tries) {
+    if (::lstat(path_.c_str(), &info) == 0) break;
+    if (errno != ENOENT || tries == 3) fail("cannot open", std::strerror(errno));
+    std::string temporary = path_ + ".new-XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) fail("cannot create the file", std::strerror(errno));
+    ::close(fd);
+    const bool linked = ::link(temporary.c_str(), path_.c_str()) == 0 || errno == EEXIST;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    if (linked) continue;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
+      fail("cannot create the file", std::strerror(error));
+    }
+    fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) fail("cannot create the file", std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+  }
+  if (!S_ISREG(info.st_mode))
+    fail("not a regular file", std::string("it is ") + kindOf(info.st_mode));
+  readOnly_ = false;
+  readOnlyReason_.clear();
+  if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (errno != EACCES && errno != EPERM && errno != EROFS)
+      fail("cannot open", std::strerror(errno));
+    readOnly_ = true;
+    readOnlyReason_ = std::string("the file cannot be written (") + std::strerror(errno) + ")";
+  }
+}
+
+sqlite3* SqliteSettingsStore::connection() {
+  if (db_ != nullptr) return db_;
+  openFile();
+  // The file exists now: SQLite never creates it, and never through a link.
+  const auto open = [this](const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &db,
+                                   flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX, nullptr);
+    db_ = db;
+    if (rc != SQLITE_OK) refuse("cannot open", rc);
+    sqlite3_busy_handler(db_, &SqliteSettingsStore::onBusy, this);
+  };
+  open(path_, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+  if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) {
+    readOnly_ = true;
+    readOnlyReason_ = "the file cannot be written";
+  }
+  // A read-only connection reads a WAL store through its -wal and -shm files, and
+  // cannot make them where the folder cannot be written (a read-only file
+  // system). With no -wal file the database file holds every value, and no one
+  // can write it there: it is read as it stands.
+  if (readOnly_) {
+    struct stat wal {};
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
+            SQLITE_CANTOPEN &&
+        ::lstat((path_ + "-wal").c_str(), &wal) != 0 && errno == ENOENT) {
+      disconnect();
+      open("file:" + uriPath(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+  }
+  // The first statement reads the file: one that is not a database fails here,
+  // before anything could be written to it. Closing drops the journal files this
+  // connection opened (it has written nothing).
+  exec("SELECT count(*) FROM sqlite_schema", kUnreadable);
+  const Owner found = identify();
+
+  // SQLite reads a last page that was cut short as zeros and takes them for data
+  // (and a write would fill the file up again); a store always holds whole pages.
+  if (const int page = pageSize(db_); page > 0) {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0 && info.st_size % page != 0) {
+      refuse(kUnreadable, "the file is cut short");
+    }
+  }
+  // SQLite finds a damaged page only when a statement passes it, and would write
+  // into a damaged tree meanwhile: every page is checked before the first write.
+  // A settings file is small enough for that to cost next to nothing.
+  std::vector<std::string> checked;
+  exec("PRAGMA quick_check(1)", kUnreadable, &checked);
+  if (std::string verdict = checked.empty() ? "" : checked[0]; verdict != "ok") {
+    // The first finding, on one line, without SQLite's banner.
+    constexpr std::string_view kBanner = "*** in database main ***\n";
+    if (verdict.starts_with(kBanner)) verdict.erase(0, kBanner.size());
+    for (char& c : verdict) {
+      if (c == '\n') c = ' ';
+    }
+    refuse(kUnreadable, "the file is damaged: " + verdict);
+  }
+  exec("PRAGMA synchronous=NORMAL", "cannot set synchronous");
+  tableReady_ = found != Owner::kNew;
+  std::vector<std::string> mode;
+  exec("PRAGMA journal_mode", kUnreadable, &mode);
+  writesReady_ = found == Owner::kReady && !mode.empty() && mode[0] == "wal";
+  return db_;
+}
+
+// A store not written to yet has no table: it reads as empty until another
+// process (or the first save) makes one.
+bool SqliteSettingsStore::hasTable() {
+  if (!tableReady_) tableReady_ = identify() != Owner::kNew;
+  return tableReady_;
+}
+
+// Everything that writes to the file before the first value does, left until a
+// value is saved so that a store that cannot be written can still be read.
+void SqliteSettingsStore::prepareForWrites() {
+  if (writesReady_) return;
+  if (readOnly_) refuse("the store is read-only", readOnlyReason_);
+  exec("PRAGMA journal_mode=WAL", "cannot switch to WAL");
+  // Looked at again under the write lock: another process may be setting it up too.
+  exec("BEGIN IMMEDIATE", "cannot set up the store");
+  switch (identify()) {
+    case Owner::kReady:
+      break;
+    case Owner::kFirstVersion:
+      exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(),
+           "cannot mark the store");
+      break;
+    case Owner::kNew:
+      // The format mark is written only here, with the table it describes.
+      exec(("CREATE TABLE " + std::string(kTable)).c_str(), "cannot create the settings table");
+      exec(("PRAGMA user_version=" + std::to_string(kFormatVersion)).c_str(),
+           "cannot mark the version");
+      exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(),
+           "cannot mark the store");
+      break;
+  }
+  exec("COMMIT", "cannot set up the store");
+  tableReady_ = true;
+  writesReady_ = true;
+}
+
+void SqliteSettingsStore::save(const String& application, const String& section, const String& key,
+                               const String& value) {
+  std::lock_guard lock(mutex_);
+  deadline_ = std::chrono::steady_clock::now() + busyWait_;
+  sqlite3* db = connection();
+  prepareForWrites();
+  Statement upsert(db, upsert_,
+                   "INSERT INTO settings (application, section, key, value) VALUES (?, ?, ?, ?)"
+                   " ON CONFLICT (application, section, key) DO UPDATE SET value = excluded.value");
+  if (!upsert.ok()) fail("cannot prepare a write", upsert.rc());
+  upsert.bind(1, application);
+  upsert.bind(2, section);
+  upsert.bind(3, key);
+  upsert.bind(4, value);
+  // A single statement is its own transaction, committed when it is done.
+  int rc = SQLITE_OK;
+  for (int tries = 0; isBusy(rc = upsert.step()) && pause(tries); ++tries) upsert.reset();
+  if (rc != SQLITE_DONE) fail("cannot write", rc);
+}
+
+String SqliteSettingsStore::read(const String& application, const String& section,
+                                 const String& key, const String& defaultValue) {
+  std::lock_guard lock(mutex_);
+  deadline_ = std::chrono::steady_clock::now() + busyWait_;
+  sqlite3* db = connection();
+  if (!hasTable()) return defaultValue;
+  Statement select(db, select_,
+                   "SELECT value FROM settings WHERE application = ? AND section = ? AND key = ?");
+  if (!select.ok()) fail("cannot prepare a read", select.rc());
+  select.bind(1, application);
+  select.bind(2, section);
+  select.bind(3, key);
+  int rc = SQLITE_OK;
+  for (int tries = 0; isBusy(rc = select.step()) && pause(tries); ++tries) select.reset();
+  if (rc == SQLITE_ROW) {
+    String value;
+    if (!select.column(0, value)) fail("cannot read", kNotText);
+    return value;
+  }
+  if (rc != SQLITE_DONE) fail("cannot read", rc);
+  return defaultValue;
+}
+
+std::vector<std::pair<String, String>> SqliteSettingsStore::list(const String& application,
+                                                                 const String& section) {
+  std::lock_guard lock(mutex_);
+  deadline_ = std::chrono::steady_clock::now() + busyWait_;
+  sqlite3* db = connection();
+  if (!hasTable()) return {};
+  Statement select(db, list_,
+                   "SELECT key, value FROM settings WHERE application = ? AND section = ?");
+  if (!select.ok()) fail("cannot prepare a listing", select.rc());
+  select.bind(1, application);
+  select.bind(2, section);
+  std::vector<std::pair<String, String>> rows;
+  int rc = SQLITE_OK;
+  for (int tries = 0;; ++tries) {
+    rows.clear();
+    while ((rc = select.step()) == SQLITE_ROW) {
+      auto& [key, value] = rows.emplace_back();
+      if (!select.column(0, key) || !select.column(1, value)) fail("cannot list", kNotText);
+    }
+    if (!isBusy(rc) || !pause(tries)) break;
+    select.reset();
+  }
+  if (rc != SQLITE_DONE) fail("cannot list", rc);
+  // SQLite orders TEXT before BLOB and either by its bytes; a String orders by units.
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return rows;
+}
+
+}  // namespace ra_riz

@@ -1,0 +1,138 @@
+/// @file
+/// The per-user settings store: text values under (application, section, key).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ra_riz/model/types.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ra_riz {
+
+/// Application, section, key and value are kept exactly, unit for unit.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  /// Stores the value under (application, section, key), replacing any there.
+  virtual void save(const String& application, const String& section, const String& key,
+                    const String& value) = 0;
+  /// The stored text, or defaultValue when there is none.
+  virtual String read(const String& application, const String& section, const String& key,
+                      const String& defaultValue) = 0;
+  /// Every key of a section with its value, ordered by key.
+  virtual std::vector<std::pair<String, String>> list(const String& application,
+                                                      const String& section) = 0;
+};
+
+/// One SQLite database per user: $RA_RIZ_SETTINGS, else
+/// $XDG_CONFIG_HOME/ra_riz/settings.sqlite3, else $HOME/.config/ra_riz/settings.sqlite3;
+/// with HOME unset, empty or relative, the home folder is the user's entry in the
+/// password database, and with none there defaultPath raises error 76 rather than
+/// fall back to the working folder.
+///
+/// Another user who can write in the store's folder could swap the file or its
+/// journals for links to files of their own, so the folder that holds the file must
+/// belong to this user and be writable by no one else (error 75 names the folder
+/// otherwise). Folders the store creates are user-only (0700); existing ones, like
+/// ~/.config, are used as they are. The file is never reached through a symbolic
+/// link and must be a regular file (not a pipe, a device or a folder); the store
+/// creates it 0600, and SQLite gives the -wal and -shm files the same mode.
+///
+/// The WAL journal lets several processes of the user write at once; each write is
+/// one transaction; values travel only through prepared statements. Nothing is
+/// written into a file before the first save (an absent one is created empty), so
+/// a file the user may read but not write (its mode, a read-only file system) is
+/// read as usual, and every write to it raises error 75 saying it is read-only; a
+/// full disk raises 75 saying so.
+///
+/// While another process holds the file locked, each call waits for it for at most
+/// busyWait in all (kBusyWait unless given), measured by the clock, then raises
+/// error 75 saying the store is busy.
+///
+/// Every String comes back unit for unit, NULs and lone surrogates included. Text
+/// that SQLite's UTF-8 keeps unchanged (no lone surrogate, no U+FFFE or U+FFFF, no
+/// U+FEFF first) is a TEXT column as it always was; any other is a BLOB of its
+/// UTF-16LE bytes, and a lookup encodes its address the same way, so a key always
+/// finds what it wrote. `list` orders by key code unit by code unit, as Strings
+/// compare, whichever way each key is kept.
+///
+/// The store's own files carry kApplicationId in SQLite's application id and format
+/// 1 in its user_version, both written when the store creates its table. A file is
+/// taken only when it is marked so, is empty (or a database with nothing in it,
+/// which becomes a new store at the first save), or is a store of the first format
+/// (user_version 1 and only the settings table, exactly as that version made it),
+/// which is marked at its first save. A store marked by a later format, a marked
+/// store whose tables were changed, any other database, and a file that is not a
+/// readable store (every page is checked when it is opened) are never reset or
+/// written: every call then raises error 75 naming the file and the reason, and no
+/// journal is left. Opened on first use; safe to share between threads.
+class SqliteSettingsStore : public SettingsStore {
+ public:
+  /// How long a call waits for another process's lock, in all.
+  static constexpr std::chrono::milliseconds kBusyWait{10000};
+
+  /// A store in the file at path, opened at the first call. Without a path,
+  /// defaultPath() chooses it, and may raise error 76 here.
+  explicit SqliteSettingsStore(std::string path = defaultPath(),
+                               std::chrono::milliseconds busyWait = kBusyWait);
+  ~SqliteSettingsStore() override;
+  SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+  SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+  /// "RAZS" (RA_Riz settings), in the database header.
+  static constexpr int kApplicationId = 0x52415A53;
+
+  /// The file chosen by the rules above; error 76 when there is no home folder.
+  static std::string defaultPath();
+  /// The store's file.
+  const std::string& path() const { return path_; }
+
+  void save(const String& application, const String& section, const String& key,
+            const String& value) override;
+  String read(const String& application, const String& section, const String& key,
+              const String& defaultValue) override;
+  std::vector<std::pair<String, String>> list(const String& application,
+                                              const String& section) override;
+
+ private:
+  enum class Owner;
+
+  /// All under mutex_.
+  sqlite3* connection();
+  void openFile();
+  Owner identify();
+  void exec(const char* sql, const char* what, std::vector<std::string>* row = nullptr);
+  bool hasTable();
+  void prepareForWrites();
+  void disconnect();
+  bool pause(int tries);
+  static int onBusy(void* self, int tries);
+  std::pair<std::string, std::string> explain(const std::string& what, int rc) const;
+  [[noreturn]] void fail(const std::string& what, const std::string& reason) const;
+  [[noreturn]] void fail(const std::string& what, int rc) const;
+  /// These close the connection first: it is opened afresh by the next call.
+  [[noreturn]] void refuse(const std::string& what, const std::string& reason);
+  [[noreturn]] void refuse(const std::string& what, int rc);
+
+  std::mutex mutex_;
+  std::string path_;
+  std::chrono::milliseconds busyWait_;
+  std::chrono::steady_clock::time_point deadline_;  ///< of the call under way
+  sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
+  std::string readOnlyReason_;
+  bool tableReady_ = false;         ///< the settings table can be read
+  bool writesReady_ = false;        ///< marked, in WAL, ready for writes
+  sqlite3_stmt* upsert_ = nullptr;  ///< kept prepared for the connection's life
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* list_ = nullptr;
+};
+
+}  // namespace ra_riz
