@@ -8,11 +8,11 @@
 
 namespace ra_riz::qt {
 
-/// The same code units as a QString, but for a first unit of U+FEFF or U+FFFE:
-/// QString::fromUtf16 takes it for a byte-order mark and drops it, and after U+FFFE
-/// it swaps the bytes of all the units that follow.
+/// The same code units as a QString, every one of them: lone surrogates, NULs and a
+/// leading U+FEFF or U+FFFE included (QString::fromUtf16 would take the last two for
+/// a byte-order mark, dropping the one and byte-swapping the text after the other).
 inline QString toQString(const String& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 /// The same code units as a String.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/qt/qt_strings.h"
 #include "ra_riz/qt/qt_user_interface.h"
 #include "ra_riz/services/services.h"
 #include "tests/qt/modal_driver.h"
@@ -84,6 +86,20 @@ TEST(MessageBoxFromAWorker, AnsweredOnTheGuiThread) {
   platform::install(previous);
   EXPECT_TRUE(onGuiThread);
   EXPECT_TRUE(sure);
+}
+
+// Every text reaches Qt with all its units, as hosts typed them: a leading U+FEFF
+// or U+FFFE is not a byte-order mark here, and lone surrogates and NULs stay.
+TEST(QtText, EveryCodeUnitReachesTheWidgetAndComesBack) {
+  const String cases[] = {String(u"\uFEFFPoint 12"), String(u"\uFFFEab"),
+                          String{u'a', 0xD800, u'b'}, String(u"a\0b", 3),
+                          String(1, char16_t{0xDC00})};
+  for (const String& text : cases) {
+    EXPECT_EQ(fromQString(toQString(text)), text);
+    QLabel label;
+    label.setText(toQString(text));
+    EXPECT_EQ(fromQString(label.text()), text);
+  }
 }
 
 }  // namespace
