@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -40,10 +41,14 @@ template <>
 inline Double fromVariant<Double>(const Variant& v) {
   return v.toDouble();
 }
-/// As Variant::toDouble gives it, then cast to Single (no range check).
+/// As Variant::toDouble gives it, rounded to Single; error 6 for a value that would
+/// round beyond the Single range.
 template <>
 inline Single fromVariant<Single>(const Variant& v) {
-  return static_cast<Single>(v.toDouble());
+  const Double value = v.toDouble();
+  // The midpoint between the largest Single and 2^128 already rounds to infinity.
+  if (std::fabs(value) >= 0x1.ffffffp+127) throw Error(err::kOverflow);
+  return static_cast<Single>(value);
 }
 /// As Variant::toLong gives it: halves to even, error 6 beyond the Long range.
 template <>

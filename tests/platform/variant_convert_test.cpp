@@ -6,6 +6,7 @@
 
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/member_table.h"
 #include "ra_riz/model/variant.h"
 #include "tests/platform/platform_test_support.h"
 
@@ -109,6 +110,16 @@ TEST(VariantToLong, Errors) {
   EXPECT_RAISES(err::kTypeMismatch, Variant(VariantArray(0, -1)).toLong());
   EXPECT_RAISES(err::kTypeMismatch, Variant(std::make_shared<Valued>(std::nullopt)).toLong());
   EXPECT_RAISES(err::kObjectNotSet, Variant(Object{}).toLong());
+}
+
+// A Single argument: rounded to the nearest Single, error 6 past the last value that
+// rounds to a finite one (converting such a Double is undefined in C++).
+TEST(ArgumentToSingle, RoundsIntoRangeOrRaisesOverflow) {
+  EXPECT_EQ(fromVariant<Single>(Variant(0.1)), 0.1f);
+  EXPECT_EQ(fromVariant<Single>(Variant(-0x1.fffffefp+127)), -std::numeric_limits<Single>::max());
+  EXPECT_RAISES(err::kOverflow, fromVariant<Single>(Variant(0x1.ffffffp+127)));
+  EXPECT_RAISES(err::kOverflow, fromVariant<Single>(Variant(-1e39)));
+  EXPECT_RAISES(err::kTypeMismatch, fromVariant<Single>(Variant(u"abc")));
 }
 
 TEST(VariantToInteger, RangeIsSixteenBits) {
