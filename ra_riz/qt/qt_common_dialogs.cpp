@@ -178,6 +178,8 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
     }
     const String title = fromQString(QFileInfo(files.front()).fileName());
     if (!fill(reply.fileBuffer, name, request.fileBuffer.size())) {
+      // A failure, not a cancel: the caller keeps the code only for another return.
+      reply.returnValue = -1;
       reply.extendedError = kBufferTooSmall;
       return reply;
     }

@@ -91,5 +91,27 @@ TEST_F(FileDialogOnQt, CancelledDialogsClearTheArguments) {
   EXPECT_EQ(acceptMode, QFileDialog::AcceptSave);
 }
 
+// A chosen name longer than the 260-unit buffer fails with the platform's code, and
+// the host can tell it from a cancel.
+TEST_F(FileDialogOnQt, ANameTooLongForTheBufferFailsWithItsCode) {
+  QString deep = dir_.path();
+  while (deep.size() < 300) deep += QStringLiteral("/a-rather-long-folder-name");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString chosen = deep + QStringLiteral("/points.txt");
+  QFile file(chosen);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  whenModal<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(chosen);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+  const auto dialogs = GCommonDialog::create();
+  OpenFileArgs args;
+  args.InitDir = fromQString(deep);
+  EXPECT_FALSE(dialogs->VBGetOpenFileName(args));
+  EXPECT_EQ(dialogs->ExtendedError(), FNERR_BUFFERTOOSMALL);
+  EXPECT_NE(dialogs->APIReturn(), 0);
+  EXPECT_TRUE(args.Filename.empty());
+}
+
 }  // namespace
 }  // namespace ra_riz::qt
