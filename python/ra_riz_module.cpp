@@ -16,6 +16,9 @@
 
 #include "ra_riz/model/member_table.h"
 #include "ra_riz/ra_riz.h"
+#ifdef RA_RIZ_PYTHON_QT
+#include "ra_riz/qt/install.h"
+#endif
 
 namespace py = pybind11;
 using namespace ra_riz;
@@ -318,6 +321,18 @@ PYBIND11_MODULE(ra_riz, m) {
         return ObjectProxy{frame::createLibraryObject(toUnits(py::str(name)))};
       },
       py::arg("name"), "A new object of a library class, by programmatic name (RA_Riz.clsMix).");
+  m.def(
+      "use_qt",
+      [] {
+#ifdef RA_RIZ_PYTHON_QT
+        ra_riz::qt::install();
+#else
+        throw Error(err::kCantCreateObject, u"ra_riz.use_qt",
+                    u"This library was built without its Qt backend");
+#endif
+      },
+      "Shows the library's boxes and dialogs with Qt, as windows of the running "
+      "QApplication (make it first, for example with PyQt6).");
   m.def(
       "Collection", [] { return ObjectProxy{Collection::create()}; },
       "A new, empty Collection (Add, Remove, Item, Count; len, iteration, [i] and [key]).");
