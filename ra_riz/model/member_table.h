@@ -211,6 +211,7 @@ struct MemberInfo {
 };
 
 namespace detail {
+/// Keeps a type's members for membersOf; the first record of a type name stands.
 void recordMembers(StringView typeName, std::vector<MemberInfo> members);
 }  // namespace detail
 
