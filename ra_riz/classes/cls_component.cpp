@@ -64,6 +64,8 @@ constexpr MemberEntry<clsComponent> kComponentMembers[] = {
        return {};
      }},
 };
+[[maybe_unused]] const bool kclsComponentListed =
+    listMembers<clsComponent>(u"clsComponent", kComponentMembers);
 
 constexpr MemberEntry<clsDebug> kDebugMembers[] = {
     {u"colTraceObj", M::PropertyGet, 0, 0,
@@ -71,6 +73,7 @@ constexpr MemberEntry<clsDebug> kDebugMembers[] = {
     {u"sComponentName", M::PropertyGet, 0, 0,
      [](clsDebug& d, CallArgs&) -> Variant { return d.sComponentName(); }},
 };
+[[maybe_unused]] const bool kclsDebugListed = listMembers<clsDebug>(u"clsDebug", kDebugMembers);
 
 }  // namespace
 

@@ -585,6 +585,7 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
        return result;
      }},
 };
+[[maybe_unused]] const bool kclsMixListed = listMembers<clsMix>(u"clsMix", kMixMembers);
 
 }  // namespace
 

@@ -102,6 +102,7 @@ constexpr MemberEntry<ISort> kSortMembers[] = {
     {u"Smaller", M::Method, 2, 2, callPredicate<&ISort::Smaller>},
     {u"Equal", M::Method, 2, 2, callPredicate<&ISort::Equal>},
 };
+[[maybe_unused]] const bool kISortListed = listMembers<ISort>(u"ISort", kSortMembers);
 
 constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
     {u"GainToBack", M::Method, 1, 2,
@@ -126,6 +127,8 @@ constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
     {u"Sort", M::PropertyGet, 0, 0,
      [](CollecionManager& m, CallArgs&) -> Variant { return Object(m.Sort()); }},
 };
+[[maybe_unused]] const bool kCollecionManagerListed =
+    listMembers<CollecionManager>(u"CollecionManager", kManagerMembers);
 
 }  // namespace
 

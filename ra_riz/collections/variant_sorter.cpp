@@ -224,6 +224,8 @@ constexpr MemberEntry<VariantSorter> kSorterMembers[] = {
        return {};
      }},
 };
+[[maybe_unused]] const bool kVariantSorterListed =
+    listMembers<VariantSorter>(u"VariantSorter", kSorterMembers);
 
 }  // namespace
 

@@ -413,6 +413,8 @@ constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
        return chosen;
      }},
 };
+[[maybe_unused]] const bool kGCommonDialogListed =
+    listMembers<GCommonDialog>(u"GCommonDialog", kDialogMembers);
 
 }  // namespace
 

@@ -96,6 +96,7 @@ constexpr MemberEntry<clsFile> kFileMembers[] = {
        return {};
      }},
 };
+[[maybe_unused]] const bool kclsFileListed = listMembers<clsFile>(u"clsFile", kFileMembers);
 
 constexpr MemberEntry<IFileReader> kReaderMembers[] = {
     {u"ReadHandle", M::Method, 1, 3,
@@ -109,6 +110,8 @@ constexpr MemberEntry<IFileReader> kReaderMembers[] = {
        return {};
      }},
 };
+[[maybe_unused]] const bool kIFileReaderListed =
+    listMembers<IFileReader>(u"IFileReader", kReaderMembers);
 
 constexpr MemberEntry<IFileWriter> kWriterMembers[] = {
     {u"WriteHandle", M::Method, 1, 3,
@@ -117,6 +120,8 @@ constexpr MemberEntry<IFileWriter> kWriterMembers[] = {
        return {};
      }},
 };
+[[maybe_unused]] const bool kIFileWriterListed =
+    listMembers<IFileWriter>(u"IFileWriter", kWriterMembers);
 
 }  // namespace
 

@@ -231,6 +231,8 @@ constexpr MemberEntry<Collection> kCollectionMembers[] = {
      }},
     {u"Count", M::PropertyGet, 0, 0, [](Collection& c, CallArgs&) -> Variant { return c.Count(); }},
 };
+[[maybe_unused]] const bool kCollectionListed =
+    listMembers<Collection>(u"Collection", kCollectionMembers);
 
 }  // namespace
 

@@ -42,6 +42,9 @@ bool sameMemberName(StringView a, StringView b) {
 
 #include "ra_riz/model/member_table.h"
 
+#include <map>
+#include <mutex>
+
 namespace ra_riz {
 
 std::vector<std::size_t>& detail::writtenBack() {
@@ -50,5 +53,32 @@ std::vector<std::size_t>& detail::writtenBack() {
 }
 
 const std::vector<std::size_t>& writtenBackByLastCall() { return detail::writtenBack(); }
+
+namespace {
+
+// Type name -> members. Filled as the tables' files load, read by hosts at any time.
+struct MemberLists {
+  std::mutex mutex;
+  std::map<String, std::vector<MemberInfo>, std::less<>> byType;
+};
+MemberLists& memberLists() {
+  static MemberLists lists;
+  return lists;
+}
+
+}  // namespace
+
+void detail::recordMembers(StringView typeName, std::vector<MemberInfo> members) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  lists.byType.try_emplace(String(typeName), std::move(members));
+}
+
+std::vector<MemberInfo> membersOf(StringView typeName) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  const auto found = lists.byType.find(typeName);
+  return found == lists.byType.end() ? std::vector<MemberInfo>{} : found->second;
+}
 
 }  // namespace ra_riz

@@ -201,6 +201,38 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
   return found->call(self, callArgs);
 }
 
+/// One member of a class as a host that lists members sees it: for completion,
+/// for a scripting language's dir(), for type stubs.
+struct MemberInfo {
+  String name;      ///< as the table spells it
+  InvokeKind kind;  ///< a property has one entry for its get and one for each let or set
+  int minArgs;      ///< arguments a call must pass (for a let or set, the value included)
+  int maxArgs;      ///< arguments a call may pass
+};
+
+namespace detail {
+/// Keeps a type's members for membersOf; the first record of a type name stands.
+void recordMembers(StringView typeName, std::vector<MemberInfo> members);
+}  // namespace detail
+
+/// Records a class's member table under its type name, so that membersOf finds it.
+/// Returns true, so that the table's own file can record it as it loads:
+/// `const bool kListed = listMembers<clsMix>(u"clsMix", kMixMembers);`.
+template <typename C>
+bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
+  std::vector<MemberInfo> members;
+  members.reserve(table.size());
+  for (const auto& entry : table) {
+    members.push_back({String(entry.name), entry.kind, entry.minArgs, entry.maxArgs});
+  }
+  detail::recordMembers(typeName, std::move(members));
+  return true;
+}
+
+/// The members recorded for a type name, in table order; empty for a type without a
+/// table (a host's own object, a type name no class of the library has).
+std::vector<MemberInfo> membersOf(StringView typeName);
+
 /// Whether a table names the member (for hosts that ask before calling).
 template <typename C>
 bool hasMember(std::span<const MemberEntry<C>> table, StringView name) {

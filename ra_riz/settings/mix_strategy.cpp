@@ -76,6 +76,8 @@ constexpr MemberEntry<IMixStrategy> kStrategyMembers[] = {
        return {};
      }},
 };
+[[maybe_unused]] const bool kIMixStrategyListed =
+    listMembers<IMixStrategy>(u"IMixStrategy", kStrategyMembers);
 
 }  // namespace
 

@@ -183,6 +183,8 @@ constexpr MemberEntry<clsHunCharConv> kConverterMembers[] = {
                            std::vector<Variant>(codes.items().begin(), codes.items().end()));
      }},
 };
+[[maybe_unused]] const bool kclsHunCharConvListed =
+    listMembers<clsHunCharConv>(u"clsHunCharConv", kConverterMembers);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "ra_riz/files/cls_file.h"
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/member_table.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/services.h"
 #include "ra_riz/testing/list_box_double.h"
@@ -397,6 +398,35 @@ TEST_F(ByNameTest, OtherClassesByName) {
   const Variant codes = conv->call(u"iCodes4CharSet", set);
   ASSERT_NE(codes.array(), nullptr);
   EXPECT_EQ(codes.array()->count(), 18);
+}
+
+// Every class made by name lists its members under its type name, and what the list
+// says a member takes is what a call by name accepts.
+TEST_F(ByNameTest, EveryClassListsItsMembers) {
+  for (const char16_t* name :
+       {u"clsMix", u"clsComponent", u"clsDebug", u"clsFile", u"clsHunCharConv", u"VariantSorter",
+        u"CollecionManager", u"GCommonDialog"}) {
+    SCOPED_TRACE(toUtf8(name));
+    const Object object = frame::createLibraryObject(u"RA_Riz." + String(name));
+    EXPECT_FALSE(membersOf(object->typeName()).empty());
+  }
+  EXPECT_TRUE(membersOf(u"NoSuchClass").empty());
+
+  auto find = [](StringView type, StringView member, InvokeKind kind) {
+    for (const MemberInfo& info : membersOf(type)) {
+      if (info.name == member && info.kind == kind) return std::optional<MemberInfo>(info);
+    }
+    return std::optional<MemberInfo>();
+  };
+  const auto angle = find(u"clsMix", u"fvRadFok", InvokeKind::Method);
+  ASSERT_TRUE(angle.has_value());
+  const Object mix = frame::createLibraryObject(u"RA_Riz.clsMix");
+  Args tooMany(static_cast<std::size_t>(angle->maxArgs) + 1, Variant(1.0));
+  EXPECT_EQ(errorOf([&] { mix->call(u"fvRadFok", tooMany); }), 450);
+  Args enough(static_cast<std::size_t>(angle->minArgs), Variant(1.0));
+  EXPECT_NO_THROW(mix->call(u"fvRadFok", enough));
+  EXPECT_TRUE(find(u"VariantSorter", u"EventFrequency", InvokeKind::PropertyGet).has_value());
+  EXPECT_TRUE(find(u"VariantSorter", u"EventFrequency", InvokeKind::PropertyLet).has_value());
 }
 
 TEST_F(ByNameTest, SorterReachesItsSinkByName) {

@@ -1,0 +1,53 @@
+"""The library's boxes as real windows of a PyQt6 application (offscreen)."""
+import os
+
+import pytest
+
+import ra_riz
+
+QtWidgets = pytest.importorskip("PyQt6.QtWidgets")
+QtCore = pytest.importorskip("PyQt6.QtCore")
+os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+
+
+@pytest.fixture(scope="module")
+def app():
+    application = QtWidgets.QApplication.instance() or QtWidgets.QApplication([])
+    try:
+        ra_riz.use_qt()
+    except ra_riz.Error:
+        pytest.skip("the library was built without its Qt backend")
+    return application
+
+
+def when_modal(act):
+    """Runs act(window) on the modal window once the library has shown it."""
+    def look():
+        window = QtWidgets.QApplication.activeModalWidget()
+        if window is None:
+            QtCore.QTimer.singleShot(20, look)
+        else:
+            act(window)
+    QtCore.QTimer.singleShot(20, look)
+
+
+def test_a_question_is_a_qt_message_box(app):
+    seen = {}
+
+    def answer(box):
+        seen.update(title=box.windowTitle(), text=box.text())
+        box.button(QtWidgets.QMessageBox.StandardButton.Yes).click()
+    when_modal(answer)
+    assert ra_riz.clsMix().fAreYouSure("Overwrite point 12?", "Import", False) is True
+    assert seen == {"title": "Import", "text": "Overwrite point 12?"}
+
+
+def test_the_check_all_box_folds_the_check_into_the_answer(app):
+    def answer(window):
+        window.findChild(QtWidgets.QCheckBox).click()
+        buttons = {b.text(): b for b in window.findChildren(QtWidgets.QPushButton)}
+        buttons["No"].click()
+    when_modal(answer)
+    answer = ra_riz.clsMix().msgBoxWithChkAll("Point 12 exists. Overwrite?", "Import", True,
+                                              "Same for all", 2, "Yes", "No")
+    assert answer == 12

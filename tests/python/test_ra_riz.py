@@ -1,0 +1,117 @@
+"""The Python module against the library: classes by name, members late-bound,
+values both ways, by-reference write-back and errors."""
+import decimal
+
+import pytest
+
+import ra_riz
+
+
+@pytest.fixture
+def mix():
+    return ra_riz.create("RA_Riz.clsMix")
+
+
+@pytest.mark.parametrize("name", ["RA_Riz.clsMix", "RA_Riz.clsComponent", "RA_Riz.clsDebug",
+                                  "RA_Riz.clsFile", "RA_Riz.clsHunCharConv",
+                                  "RA_Riz.VariantSorter", "RA_Riz.CollecionManager",
+                                  "RA_Riz.GCommonDialog"])
+def test_every_class_is_made_by_name_and_lists_its_members(name):
+    obj = ra_riz.create(name)
+    assert obj.type_name == name.split(".")[1]
+    assert dir(obj), "no members listed"
+
+
+def test_an_unknown_class_is_error_429():
+    with pytest.raises(ra_riz.Error) as caught:
+        ra_riz.create("RA_Riz.NoSuchClass")
+    assert caught.value.number == 429
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda m: m.fvRadFok(1, True), "57° 17' 44.81\""),
+    (lambda m: m.FVRADFOK(1, True), "57° 17' 44.81\""),  # names without regard to case
+    (lambda m: m.fsQuote("a\ud800b"), '"a\ud800b"'),  # a lone surrogate goes and comes back
+    (lambda m: m.fsAPI2VBString("ab\x00cd"), "ab"),
+    (lambda m: m.fbIsInLongRange(2147483647.0), True),
+    (lambda m: m.fbIsInLongRange(2147483648.0), False),
+])
+def test_members_by_name(mix, call, expected):
+    assert call(mix) == expected
+
+
+def test_properties_read_and_write_as_attributes():
+    sorter = ra_riz.create("RA_Riz.VariantSorter")
+    sorter.EventFrequency = 25
+    assert sorter.EventFrequency == 25
+    component = ra_riz.clsComponent()
+    component.sAppTitle = "Survey"
+    assert ra_riz.clsComponent().sAppTitle == "Survey"  # the thread's one instance
+
+
+def test_by_reference_arguments_write_back_into_refs(mix):
+    degrees, minutes, seconds = ra_riz.Ref(0), ra_riz.Ref(0), ra_riz.Ref(0)
+    mix.fRadFokPercMp(1, degrees, minutes, seconds)
+    assert (degrees.value, minutes.value) == (57, 17)
+    assert seconds.value == pytest.approx(44.81, abs=0.005)
+
+
+@pytest.mark.parametrize("value", [
+    None, ra_riz.Null, True, False, 0, -2147483648, 2147483647, 1.5, -0.0,
+    "", "Tóth Árpád", "a\x00b", "\ud800", "\udc00x", "\ufeffPoint",
+    decimal.Decimal("79228162514264337593543950335"), decimal.Decimal("-0.5"),
+    [1, "two", [3.0]], [],
+])
+def test_values_come_back_as_they_went(value):
+    bag = ra_riz.Collection()
+    bag.Add(value)
+    back = bag[0]
+    assert back == value and type(back) is type(value)
+
+
+def test_a_collection_is_a_python_sequence():
+    bag = ra_riz.Collection()
+    for key, value in [("a", 1.5), ("b", "two"), ("c", None)]:
+        bag.Add(value, key)
+    assert len(bag) == 3
+    assert list(bag) == [1.5, "two", None]
+    assert (bag[1], bag[-1], bag["b"]) == ("two", None, "two")
+    bag.Remove("a")
+    assert list(bag) == ["two", None]
+    with pytest.raises(IndexError):
+        bag[2]
+
+
+def test_an_array_with_another_lower_bound_keeps_it():
+    bag = ra_riz.Collection()
+    bag.Add(ra_riz.Array(1, [10, 20]))
+    back = bag[0]
+    assert (back.lower, list(back.items)) == (1, [10, 20])
+
+
+def test_wide_ints_become_decimals_and_past_96_bits_overflow():
+    bag = ra_riz.Collection()
+    bag.Add(2 ** 40)
+    assert bag[0] == decimal.Decimal(2 ** 40)
+    with pytest.raises(ra_riz.Error) as caught:
+        bag.Add(2 ** 100)
+    assert caught.value.number == 6
+
+
+@pytest.mark.parametrize("call, number", [
+    (lambda m: m.NoSuchMember(), 438),
+    (lambda m: m.fvRadFok(), 450),
+    (lambda m: m.fvRadFok("not a number", True), 13),
+    (lambda m: m.fvRadFok(object(), True), 13),
+])
+def test_errors_carry_number_source_and_description(mix, call, number):
+    with pytest.raises(ra_riz.Error) as caught:
+        call(mix)
+    assert caught.value.number == number
+    assert caught.value.description
+    assert isinstance(caught.value.source, str)
+
+
+def test_objects_compare_by_identity():
+    assert ra_riz.clsMix() == ra_riz.clsMix()
+    assert ra_riz.create("RA_Riz.clsMix") != ra_riz.create("RA_Riz.clsMix")
