@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
+#include "ra_riz/model/service_slot.h"
 #include "ra_riz/model/utf.h"
 
 namespace ra_riz {
@@ -164,21 +164,17 @@ EnvironmentLocale::EnvironmentLocale() : FixedLocale(u'.', 0) {
 namespace ra_riz::platform {
 namespace {
 
-std::mutex localeMutex;
-std::shared_ptr<UserLocale> currentLocale;
+ServiceSlot<UserLocale, EnvironmentLocale>& localeSlot() {
+  static ServiceSlot<UserLocale, EnvironmentLocale> slot;
+  return slot;
+}
 
 }  // namespace
 
-std::shared_ptr<UserLocale> userLocale() {
-  std::lock_guard lock(localeMutex);
-  if (!currentLocale) currentLocale = std::make_shared<EnvironmentLocale>();
-  return currentLocale;
-}
+std::shared_ptr<UserLocale> userLocale() { return localeSlot().get(); }
 
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service) {
-  std::lock_guard lock(localeMutex);
-  std::swap(currentLocale, service);
-  return service;
+  return localeSlot().set(std::move(service));
 }
 
 }  // namespace ra_riz::platform

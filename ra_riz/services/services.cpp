@@ -1,67 +1,48 @@
 #include "ra_riz/services/services.h"
 
-#include <mutex>
+#include "ra_riz/model/service_slot.h"
 
 namespace ra_riz::platform {
 namespace {
 
-template <typename Service, typename Default>
-class Slot {
- public:
-  std::shared_ptr<Service> get() {
-    std::lock_guard lock(mutex_);
-    if (!service_) service_ = std::make_shared<Default>();
-    return service_;
-  }
-  std::shared_ptr<Service> set(std::shared_ptr<Service> service) {
-    std::lock_guard lock(mutex_);
-    std::swap(service_, service);
-    return service;
-  }
-
- private:
-  std::mutex mutex_;
-  std::shared_ptr<Service> service_;
-};
-
-Slot<UserInterface, TerminalUserInterface>& uiSlot() {
-  static Slot<UserInterface, TerminalUserInterface> slot;
+ServiceSlot<UserInterface, TerminalUserInterface>& uiSlot() {
+  static ServiceSlot<UserInterface, TerminalUserInterface> slot;
   return slot;
 }
-Slot<LanguageRuntime, InProcessLanguageRuntime>& runtimeSlot() {
-  static Slot<LanguageRuntime, InProcessLanguageRuntime> slot;
+ServiceSlot<LanguageRuntime, InProcessLanguageRuntime>& runtimeSlot() {
+  static ServiceSlot<LanguageRuntime, InProcessLanguageRuntime> slot;
   return slot;
 }
 
-Slot<RandomSource, Xoshiro128Source>& randomSlot() {
-  static Slot<RandomSource, Xoshiro128Source> slot;
+ServiceSlot<RandomSource, Xoshiro128Source>& randomSlot() {
+  static ServiceSlot<RandomSource, Xoshiro128Source> slot;
   return slot;
 }
 
-Slot<const CodePage, CodePage>& codePageSlot() {
-  static Slot<const CodePage, CodePage> slot;
+ServiceSlot<const CodePage, CodePage>& codePageSlot() {
+  static ServiceSlot<const CodePage, CodePage> slot;
   return slot;
 }
-Slot<FileTable, InProcessFileTable>& fileTableSlot() {
-  static Slot<FileTable, InProcessFileTable> slot;
+ServiceSlot<FileTable, InProcessFileTable>& fileTableSlot() {
+  static ServiceSlot<FileTable, InProcessFileTable> slot;
   return slot;
 }
-Slot<ProcessLauncher, PosixProcessLauncher>& launcherSlot() {
-  static Slot<ProcessLauncher, PosixProcessLauncher> slot;
-  return slot;
-}
-
-Slot<SettingsStore, SqliteSettingsStore>& settingsSlot() {
-  static Slot<SettingsStore, SqliteSettingsStore> slot;
-  return slot;
-}
-Slot<const Screen, FixedScreen>& screenSlot() {
-  static Slot<const Screen, FixedScreen> slot;
+ServiceSlot<ProcessLauncher, PosixProcessLauncher>& launcherSlot() {
+  static ServiceSlot<ProcessLauncher, PosixProcessLauncher> slot;
   return slot;
 }
 
-Slot<CommonDialogs, HeadlessCommonDialogs>& dialogsSlot() {
-  static Slot<CommonDialogs, HeadlessCommonDialogs> slot;
+ServiceSlot<SettingsStore, SqliteSettingsStore>& settingsSlot() {
+  static ServiceSlot<SettingsStore, SqliteSettingsStore> slot;
+  return slot;
+}
+ServiceSlot<const Screen, FixedScreen>& screenSlot() {
+  static ServiceSlot<const Screen, FixedScreen> slot;
+  return slot;
+}
+
+ServiceSlot<CommonDialogs, HeadlessCommonDialogs>& dialogsSlot() {
+  static ServiceSlot<CommonDialogs, HeadlessCommonDialogs> slot;
   return slot;
 }
 
