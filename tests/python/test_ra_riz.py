@@ -82,6 +82,23 @@ def test_a_collection_is_a_python_sequence():
         bag[2]
 
 
+def test_a_loop_that_changes_the_collection_it_walks_stays_sound():
+    bag = ra_riz.Collection()
+    for value in ["a", "b", "c"]:
+        bag.Add(value, value)
+    seen = []
+    for value in bag:  # the loop walks the items as they were when it began
+        seen.append(value)
+        bag.Remove(value)  # the current item
+        bag.Add(value + "2")
+    assert seen == ["a", "b", "c"]
+    assert list(bag) == ["a2", "b2", "c2"]
+    with pytest.raises(ra_riz.Error):
+        for value in bag:
+            bag["no such key"]  # an error from the library inside the loop body
+    assert len(bag) == 3
+
+
 def test_an_array_with_another_lower_bound_keeps_it():
     bag = ra_riz.Collection()
     bag.Add(ra_riz.Array(1, [10, 20]))
