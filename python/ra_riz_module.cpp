@@ -1,19 +1,15 @@
 // The Python face of the library's object model: classes made by name, members
-// reached late-bound through each class's member table, and the library's values
-// as Python's own.
-//
-// Values: None <-> Empty, ra_riz.Null <-> Null, bool, int (Long; Decimal when it
-// does not fit), float (Double; Single comes out as float too), str (every 16-bit
-// unit, lone surrogates included), decimal.Decimal <-> Decimal, list <-> array from
-// 0 (ra_riz.Array for another lower bound), library objects <-> ra_riz.Object.
-// By-reference arguments: pass an ra_riz.Ref; its .value holds what the member
-// wrote back.
+// reached late-bound through each class's member table, the library's values as
+// Python's own, and Python objects standing where the library takes a host object.
+// The package's __init__.py documents the mapping for Python users.
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "ra_riz/dialogs/list_box.h"
 #include "ra_riz/model/member_table.h"
 #include "ra_riz/ra_riz.h"
 #ifdef RA_RIZ_PYTHON_QT
@@ -24,7 +20,6 @@ namespace py = pybind11;
 using namespace ra_riz;
 
 namespace {
-
 // ---- text -------------------------------------------------------------------
 
 // "surrogatepass" keeps a lone surrogate a code point of its own both ways.
@@ -59,6 +54,7 @@ py::str toPyStr(const String& units) {
 // ---- values -------------------------------------------------------------------
 
 struct NullType {};
+struct MissingType {};
 
 // An array with a lower bound other than 0.
 struct PyArray {
@@ -71,6 +67,11 @@ struct Ref {
   py::object value;
 };
 
+// A library object as the package's generated classes take it in __init__.
+struct Handle {
+  Object object;
+};
+
 struct ObjectProxy {
   Object object;
 };
@@ -78,13 +79,326 @@ struct ObjectProxy {
 py::object toPython(const Variant& value);
 Variant fromPython(py::handle value);
 
-py::object decimalType() {
-  static py::object type = py::module_::import("decimal").attr("Decimal");
+// Objects kept for the life of the process: released at exit they would reach a
+// finalized interpreter.
+py::handle decimalType() {
+  static py::handle type = py::object(py::module_::import("decimal").attr("Decimal")).release();
   return type;
+}
+py::dict& generatedClasses() {
+  static auto* classes = new py::dict();
+  return *classes;
+}
+py::handle packageFunction(const char* name) {
+  static std::unordered_map<std::string, py::handle> found;
+  auto& slot = found[name];
+  if (!slot) slot = py::object(py::module_::import("ra_riz").attr(name)).release();
+  return slot;
+}
+
+// ---- host objects ------------------------------------------------------------------
+
+// The Python object behind a host object. The library may drop its last reference
+// on any thread and at any time, so the reference is released under the GIL, and
+// left alone once the interpreter is gone.
+class HostObject {
+ public:
+  explicit HostObject(py::object target) : target_(std::move(target)) {}
+  HostObject(const HostObject&) = delete;
+  HostObject& operator=(const HostObject&) = delete;
+  virtual ~HostObject();
+
+  const py::object& target() const { return target_; }
+
+  // A call of the library on the object, by the rules in __init__.py; nullopt when
+  // the object has no such member, so that a typed interface can answer its default.
+  std::optional<Variant> forward(StringView name, InvokeKind kind, std::span<Variant> args) const;
+
+  String hostTypeName() const {
+    py::gil_scoped_acquire gil;
+    py::object own = py::getattr(target_, "type_name", py::none());
+    if (py::isinstance<py::str>(own)) return toUnits(own);
+    return toUnits(py::type::handle_of(target_).attr("__name__"));
+  }
+  // The name of its class or of any class it derives from.
+  bool hostIsA(StringView name) const {
+    py::gil_scoped_acquire gil;
+    if (name == hostTypeName()) return true;
+    for (py::handle base : py::type::handle_of(target_).attr("__mro__")) {
+      if (toUnits(base.attr("__name__")) == name) return true;
+    }
+    return false;
+  }
+
+ private:
+  py::object attribute(StringView name) const;
+  py::object target_;
+};
+
+// Which wrapper stands for which Python object, so that one object passed twice is
+// one library object (an Unadvise finds its Advise). Used under the GIL only.
+std::unordered_map<PyObject*, std::weak_ptr<Dispatch>>& hostWrappers() {
+  static auto* wrappers = new std::unordered_map<PyObject*, std::weak_ptr<Dispatch>>();
+  return *wrappers;
+}
+
+HostObject::~HostObject() {
+  if (!Py_IsInitialized()) {
+    target_.release();
+    return;
+  }
+  py::gil_scoped_acquire gil;
+  auto& wrappers = hostWrappers();
+  auto found = wrappers.find(target_.ptr());
+  if (found != wrappers.end() && found->second.expired()) wrappers.erase(found);
+  target_ = py::object();
+}
+
+py::object HostObject::attribute(StringView name) const {
+  const py::str exact = toPyStr(String(name));
+  if (py::hasattr(target_, exact)) return target_.attr(exact);
+  for (py::handle candidate : py::list(py::module_::import("builtins").attr("dir")(target_))) {
+    if (sameMemberName(toUnits(candidate), name)) return target_.attr(candidate);
+  }
+  return py::object();
+}
+
+std::optional<Variant> HostObject::forward(StringView name, InvokeKind kind,
+                                           std::span<Variant> args) const {
+  py::gil_scoped_acquire gil;
+  py::object member = attribute(name);
+  if (!member) {
+    // A plain function stands for an object with one method.
+    const bool function = PyFunction_Check(target_.ptr()) || PyMethod_Check(target_.ptr()) ||
+                          PyCFunction_Check(target_.ptr());
+    if (!function || kind != InvokeKind::Method) return std::nullopt;
+    member = target_;
+  }
+  const bool callable = PyCallable_Check(member.ptr()) != 0;
+  const bool assigning = kind == InvokeKind::PropertyLet || kind == InvokeKind::PropertySet;
+  if (assigning && args.size() == 1 && !callable) {
+    py::setattr(target_, toPyStr(String(name)), toPython(args[0]));
+    return Variant();
+  }
+  if (!callable) {
+    if (!args.empty()) throw Error(err::kWrongArgumentCount, String(name));
+    if (assigning) throwNoSuchMember(name);
+    return fromPython(member);
+  }
+  py::tuple refs =
+      py::reinterpret_borrow<py::tuple>(packageFunction("_host_ref_positions")(member));
+  std::vector<bool> byRef(args.size(), false);
+  for (py::handle position : refs) {
+    const auto i = position.cast<std::size_t>();
+    if (i < byRef.size()) byRef[i] = true;
+  }
+  py::tuple values(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    py::object value = toPython(args[i]);
+    values[i] = byRef[i] ? py::cast(Ref{std::move(value)}) : std::move(value);
+  }
+  const py::object result = member(*values);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (byRef[i]) args[i] = fromPython(values[i].cast<Ref&>().value);
+  }
+  return fromPython(result);
+}
+
+// A host object with no interface of the library's: forms, event sinks, a host's
+// own collection.
+class PyHost final : public Dispatch, public HostObject {
+ public:
+  using HostObject::HostObject;
+  String typeName() const override { return hostTypeName(); }
+  bool isA(StringView name) const override { return hostIsA(name); }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override {
+    if (auto result = forward(name, kind, args)) return *result;
+    throwNoSuchMember(name);
+  }
+};
+
+// A sort predicate (Greater, Smaller, Equal); a method it lacks answers false.
+class PySort final : public ISort, public HostObject {
+ public:
+  using HostObject::HostObject;
+  Boolean Greater(Variant& smaller, Variant& greater) override {
+    return predicate(u"Greater", smaller, greater, &ISort::Greater);
+  }
+  Boolean Smaller(Variant& smaller, Variant& greater) override {
+    return predicate(u"Smaller", smaller, greater, &ISort::Smaller);
+  }
+  Boolean Equal(Variant& a, Variant& b) override {
+    return predicate(u"Equal", a, b, &ISort::Equal);
+  }
+  String typeName() const override { return hostTypeName(); }
+  bool isA(StringView name) const override { return name == u"ISort" || hostIsA(name); }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override {
+    if (auto result = forward(name, kind, args)) return *result;
+    return ISort::invoke(name, kind, args);
+  }
+
+ private:
+  Boolean predicate(StringView name, Variant& a, Variant& b,
+                    Boolean (ISort::*fallback)(Variant&, Variant&)) {
+    Variant args[] = {a, b};
+    auto result = forward(name, InvokeKind::Method, args);
+    if (!result) return (this->*fallback)(a, b);
+    a = std::move(args[0]);
+    b = std::move(args[1]);
+    return result->toBoolean();
+  }
+};
+
+// A window-position strategy; a member it lacks does what the library's own
+// interface does (nothing, 0, false, empty).
+class PyStrategy final : public IMixStrategy, public HostObject {
+ public:
+  using HostObject::HostObject;
+  Long LongValue(Variant category, String key) override {
+    if (auto v = read(u"LongValue", category, key)) return v->toLong();
+    return 0;
+  }
+  void LongValue(Variant category, String key, Long value) override {
+    write(u"LongValue", category, key, value);
+  }
+  Integer IntegerValue(Variant category, String key) override {
+    if (auto v = read(u"IntegerValue", category, key)) return v->toInteger();
+    return 0;
+  }
+  void IntegerValue(Variant category, String key, Integer value) override {
+    write(u"IntegerValue", category, key, value);
+  }
+  Boolean CheckInteger(Variant category, String key) override {
+    Variant args[] = {std::move(category), Variant(std::move(key))};
+    auto v = forward(u"CheckInteger", InvokeKind::Method, args);
+    return v && v->toBoolean();
+  }
+  Boolean BoolValue(Variant category, String key) override {
+    auto v = read(u"BoolValue", category, key);
+    return v && v->toBoolean();
+  }
+  void BoolValue(Variant category, String key, Boolean value) override {
+    write(u"BoolValue", category, key, value);
+  }
+  String StringValue(Variant category, String key) override {
+    if (auto v = read(u"StringValue", category, key)) return v->toText();
+    return {};
+  }
+  void StringValue(Variant category, String key, String value) override {
+    write(u"StringValue", category, key, std::move(value));
+  }
+  Variant ExtractCategory(ra_riz::Object form) override {
+    Variant args[] = {Variant(std::move(form))};
+    return forward(u"ExtractCategory", InvokeKind::Method, args).value_or(Variant());
+  }
+  void OnLoadFormPosError(ra_riz::Object form, Long number, Variant source, Variant description,
+                          Variant helpFile, Variant helpContext) override {
+    Variant args[] = {Variant(std::move(form)), Variant(number),     std::move(source),
+                      std::move(description),   std::move(helpFile), std::move(helpContext)};
+    forward(u"OnLoadFormPosError", InvokeKind::Method, args);
+  }
+  String typeName() const override { return hostTypeName(); }
+  bool isA(StringView name) const override { return name == u"IMixStrategy" || hostIsA(name); }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override {
+    if (auto result = forward(name, kind, args)) return *result;
+    return IMixStrategy::invoke(name, kind, args);
+  }
+
+ private:
+  std::optional<Variant> read(StringView name, Variant& category, String& key) {
+    Variant args[] = {category, Variant(key)};
+    return forward(name, InvokeKind::PropertyGet, args);
+  }
+  void write(StringView name, Variant& category, String& key, Variant value) {
+    Variant args[] = {category, Variant(key), std::move(value)};
+    forward(name, InvokeKind::PropertyLet, args);
+  }
+};
+
+// A list box: ListCount, SelCount, Selected(index) and Selected(index, value).
+class PyListBox final : public Dispatch, public IListBox, public HostObject {
+ public:
+  using HostObject::HostObject;
+  Long ListCount() const override {
+    return need(u"ListCount", InvokeKind::PropertyGet, {}).toLong();
+  }
+  Long SelCount() const override { return need(u"SelCount", InvokeKind::PropertyGet, {}).toLong(); }
+  Boolean Selected(Long index) const override {
+    Variant args[] = {Variant(index)};
+    return need(u"Selected", InvokeKind::PropertyGet, args).toBoolean();
+  }
+  void Selected(Long index, Boolean value) override {
+    Variant args[] = {Variant(index), Variant(value)};
+    need(u"Selected", InvokeKind::PropertyLet, args);
+  }
+  String typeName() const override { return hostTypeName(); }
+  bool isA(StringView name) const override { return name == u"ListBox" || hostIsA(name); }
+  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override {
+    return need(name, kind, args);
+  }
+
+ private:
+  Variant need(StringView name, InvokeKind kind, std::span<Variant> args) const {
+    if (auto result = forward(name, kind, args)) return *result;
+    throwNoSuchMember(name);
+  }
+};
+
+// The library object standing for a Python object: the same one for as long as the
+// library holds it. Its kind follows the members the object has.
+Object hostObjectFor(py::handle value) {
+  auto& wrappers = hostWrappers();
+  if (auto found = wrappers.find(value.ptr()); found != wrappers.end()) {
+    if (Object existing = found->second.lock()) return existing;
+  }
+  auto has = [&](const char* name) { return py::hasattr(value, name); };
+  py::object target = py::reinterpret_borrow<py::object>(value);
+  Object made;
+  if (has("Greater") || has("Smaller")) {
+    made = std::make_shared<PySort>(std::move(target));
+  } else if (has("ExtractCategory") || has("LongValue") || has("IntegerValue") ||
+             has("CheckInteger")) {
+    made = std::make_shared<PyStrategy>(std::move(target));
+  } else if (has("ListCount") && has("SelCount") && has("Selected")) {
+    made = std::make_shared<PyListBox>(std::move(target));
+  } else {
+    made = std::make_shared<PyHost>(std::move(target));
+  }
+  wrappers[value.ptr()] = made;
+  return made;
+}
+
+// A Python exception raised inside a host object, carried through the library as
+// the library's Error when it is an ra_riz.Error (so the library sees its number),
+// and raised again, the very same object, when it reaches Python.
+class HostError : public Error {
+ public:
+  HostError(Long number, String source, String description, py::object exception)
+      : Error(number, std::move(source), std::move(description)),
+        exception_(exception.release().ptr(), [](PyObject* held) {
+          if (!Py_IsInitialized()) return;
+          py::gil_scoped_acquire gil;
+          Py_DECREF(held);
+        }) {}
+  PyObject* exception() const { return exception_.get(); }
+
+ private:
+  std::shared_ptr<PyObject> exception_;
+};
+
+// ---- values both ways ---------------------------------------------------------------
+
+py::object objectToPython(const Object& object) {
+  if (!object) return py::none();
+  if (auto* host = dynamic_cast<const HostObject*>(object.get())) return host->target();
+  PyObject* cls = PyDict_GetItem(generatedClasses().ptr(), toPyStr(object->typeName()).ptr());
+  if (cls != nullptr) return py::reinterpret_borrow<py::object>(cls)(Handle{object});
+  return py::cast(ObjectProxy{object});
 }
 
 py::object toPython(const Variant& value) {
-  if (value.isEmpty() || value.isMissing()) return py::none();
+  if (value.isEmpty()) return py::none();
+  if (value.isMissing()) return py::cast(MissingType{});
   if (value.isNull()) return py::cast(NullType{});
   if (auto b = value.getIf<Boolean>()) return py::bool_(*b);
   if (auto i = value.getIf<Integer>()) return py::int_(*i);
@@ -102,11 +416,7 @@ py::object toPython(const Variant& value) {
     if (!a->isDimensioned() || a->lbound() == 0) return items;
     return py::cast(PyArray{a->lbound(), items});
   }
-  if (value.isObject()) {
-    const Object& object = value.object();
-    if (!object) return py::none();
-    return py::cast(ObjectProxy{object});
-  }
+  if (value.isObject()) return objectToPython(value.object());
   return py::none();
 }
 
@@ -118,6 +428,7 @@ VariantArray arrayFrom(Long lower, py::iterable items) {
 
 Variant fromPython(py::handle value) {
   if (value.is_none()) return Variant();
+  if (py::isinstance<MissingType>(value)) return Variant(Missing{});
   if (py::isinstance<NullType>(value)) return Variant(Null{});
   if (py::isinstance<py::bool_>(value)) return Variant(value.cast<bool>());
   if (py::isinstance<py::int_>(value)) {
@@ -144,7 +455,115 @@ Variant fromPython(py::handle value) {
   if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
     return Variant(arrayFrom(0, py::reinterpret_borrow<py::iterable>(value)));
   }
-  throw Error(err::kTypeMismatch);
+  if (py::isinstance<Ref>(value)) throw Error(err::kTypeMismatch);  // a Ref is not a value
+  return Variant(hostObjectFor(value));
+}
+
+// ---- waits without the GIL ----------------------------------------------------------
+
+// The services the library waits in (a modal box, a dialog, a child process),
+// wrapped so that other Python threads run meanwhile. Callbacks into Python take
+// the GIL again (HostObject::forward; PyQt's slots do the same).
+class ReleasingUserInterface final : public UserInterface {
+ public:
+  explicit ReleasingUserInterface(std::shared_ptr<UserInterface> inner)
+      : inner_(std::move(inner)) {}
+  Long msgBox(const String& prompt, Long style, const String& title) override {
+    py::gil_scoped_release released;
+    return inner_->msgBox(prompt, style, title);
+  }
+  void beep() override { inner_->beep(); }
+  void doEvents() override {
+    py::gil_scoped_release released;
+    inner_->doEvents();
+  }
+  void unloadForm(const Object& form) override { inner_->unloadForm(form); }
+  void runCheckAllBox(dialogs::CheckAllBox& box) override {
+    py::gil_scoped_release released;
+    inner_->runCheckAllBox(box);
+  }
+  const std::shared_ptr<UserInterface>& inner() const { return inner_; }
+
+ private:
+  std::shared_ptr<UserInterface> inner_;
+};
+
+class ReleasingDialogs final : public CommonDialogs {
+ public:
+  explicit ReleasingDialogs(std::shared_ptr<CommonDialogs> inner) : inner_(std::move(inner)) {}
+  FileDialogReply fileDialog(const FileDialogRequest& request) override {
+    py::gil_scoped_release released;
+    return inner_->fileDialog(request);
+  }
+  ColorDialogReply colorDialog(const ColorDialogRequest& request) override {
+    py::gil_scoped_release released;
+    return inner_->colorDialog(request);
+  }
+  FontDialogReply fontDialog(const FontDialogRequest& request) override {
+    py::gil_scoped_release released;
+    return inner_->fontDialog(request);
+  }
+  PrintDialogReply printDialog(const PrintDialogRequest& request) override {
+    py::gil_scoped_release released;
+    return inner_->printDialog(request);
+  }
+  PageSetupReply pageSetupDialog(const PageSetupRequest& request) override {
+    py::gil_scoped_release released;
+    return inner_->pageSetupDialog(request);
+  }
+  Long fileTitle(const String& file, String& buffer, Long bufferSize) override {
+    return inner_->fileTitle(file, buffer, bufferSize);
+  }
+  Long sysColor(Long index) override { return inner_->sysColor(index); }
+  Long defaultPrinterDC() override { return inner_->defaultPrinterDC(); }
+
+ private:
+  std::shared_ptr<CommonDialogs> inner_;
+};
+
+class ReleasingChild final : public ChildProcess {
+ public:
+  explicit ReleasingChild(std::unique_ptr<ChildProcess> inner) : inner_(std::move(inner)) {}
+  Long processId() const override { return inner_->processId(); }
+  bool running() override { return inner_->running(); }
+  int exitCode() const override { return inner_->exitCode(); }
+  bool waitFor(int milliseconds) override {
+    py::gil_scoped_release released;
+    return inner_->waitFor(milliseconds);
+  }
+
+ private:
+  std::unique_ptr<ChildProcess> inner_;
+};
+
+class ReleasingLauncher final : public ProcessLauncher {
+ public:
+  explicit ReleasingLauncher(std::shared_ptr<ProcessLauncher> inner) : inner_(std::move(inner)) {}
+  std::unique_ptr<ChildProcess> start(const String& commandLine) override {
+    return std::make_unique<ReleasingChild>(inner_->start(commandLine));
+  }
+
+ private:
+  std::shared_ptr<ProcessLauncher> inner_;
+};
+
+// Wraps whichever backends are installed now; a service already wrapped is left.
+void releaseTheGilInWaits() {
+  auto ui = platform::userInterface();
+  if (!dynamic_cast<ReleasingUserInterface*>(ui.get())) {
+    platform::install(
+        std::shared_ptr<UserInterface>(std::make_shared<ReleasingUserInterface>(std::move(ui))));
+  }
+  auto dialogs = platform::commonDialogs();
+  if (!dynamic_cast<ReleasingDialogs*>(dialogs.get())) {
+    platform::install(
+        std::shared_ptr<CommonDialogs>(std::make_shared<ReleasingDialogs>(std::move(dialogs))));
+  }
+  auto launcher = platform::processLauncher();
+  if (!dynamic_cast<ReleasingLauncher*>(launcher.get())) {
+    platform::install(
+        std::shared_ptr<ProcessLauncher>(std::make_shared<ReleasingLauncher>(std::move(launcher))));
+  }
 }
 
 // ---- calls ----------------------------------------------------------------------
@@ -187,7 +606,7 @@ py::object getAttribute(const ObjectProxy& self, const std::string& attr) {
     if (info.kind == InvokeKind::PropertyGet && info.minArgs == 0) property = true;
   }
   // A parameterless property reads at once; anything else is called. A type whose
-  // members are not listed (a host's own object) is called by name.
+  // members are not listed is called by name.
   if (property && !method) return callMember(self.object, name, InvokeKind::PropertyGet, {});
   if (!property && !method && !membersOf(self.object->typeName()).empty()) {
     if (membersNamed(self.object, name).empty()) throwNoSuchMember(name);
@@ -213,23 +632,40 @@ py::list memberNames(const ObjectProxy& self) {
   return names;
 }
 
+const char* kindName(InvokeKind kind) {
+  switch (kind) {
+    case InvokeKind::Method:
+      return "method";
+    case InvokeKind::PropertyGet:
+      return "get";
+    case InvokeKind::PropertyLet:
+      return "let";
+    case InvokeKind::PropertySet:
+      return "set";
+  }
+  return "method";
+}
+
 }  // namespace
 
-PYBIND11_MODULE(ra_riz, m) {
+PYBIND11_MODULE(_ra_riz, m) {
   m.doc() = "RA_Riz: survey-coordinate helpers; the library's classes by name.";
 
-  static py::exception<Error> error(m, "Error");
+  static py::handle error = py::exception<Error>(m, "Error").release();
   py::register_exception_translator([](std::exception_ptr pending) {
     try {
       if (pending) std::rethrow_exception(pending);
+    } catch (const HostError& e) {
+      // The host's own exception, the very object it raised.
+      PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(e.exception())), e.exception());
     } catch (const Error& e) {
-      py::object exc = py::reinterpret_borrow<py::object>(error.ptr())(toPyStr(e.description()));
-      exc.attr("number") = e.number();
-      exc.attr("source") = toPyStr(e.source());
-      exc.attr("description") = toPyStr(e.description());
+      py::object exc = error(e.number(), toPyStr(e.description()), toPyStr(e.source()));
       PyErr_SetObject(error.ptr(), exc.ptr());
     }
   });
+  m.def(
+      "_describe", [](Long number) { return toPyStr(Error(number).description()); },
+      "The standard description of an error number.");
 
   py::class_<NullType>(m, "NullType")
       .def("__repr__", [](const NullType&) { return "ra_riz.Null"; })
@@ -237,6 +673,15 @@ PYBIND11_MODULE(ra_riz, m) {
            [](const NullType&, py::handle other) { return py::isinstance<NullType>(other); })
       .def("__hash__", [](const NullType&) { return 0x52415a; });
   m.attr("Null") = NullType{};
+
+  py::class_<MissingType>(m, "MissingType")
+      .def("__repr__", [](const MissingType&) { return "ra_riz.Missing"; })
+      .def("__eq__",
+           [](const MissingType&, py::handle other) { return py::isinstance<MissingType>(other); })
+      .def("__hash__", [](const MissingType&) { return 0x4d5353; });
+  m.attr("Missing") = MissingType{};
+
+  py::class_<Handle>(m, "_Handle");
 
   py::class_<PyArray>(m, "Array")
       .def(py::init([](Long lower, py::iterable items) {
@@ -270,12 +715,33 @@ PYBIND11_MODULE(ra_riz, m) {
       });
 
   py::class_<ObjectProxy>(m, "Object")
+      .def(py::init([](const Handle& handle) { return ObjectProxy{handle.object}; }))
       .def("__getattr__", &getAttribute)
       .def("__setattr__", &setAttribute)
       .def("__dir__", &memberNames)
       .def("get",
            [](const ObjectProxy& self, const std::string& name, py::args args) {
              return callMember(self.object, toUnits(py::str(name)), InvokeKind::PropertyGet,
+                               std::move(args));
+           })
+      // The four kinds of call by name, for the generated classes.
+      .def("_call",
+           [](const ObjectProxy& self, py::str name, py::args args) {
+             return callMember(self.object, toUnits(name), InvokeKind::Method, std::move(args));
+           })
+      .def("_get",
+           [](const ObjectProxy& self, py::str name, py::args args) {
+             return callMember(self.object, toUnits(name), InvokeKind::PropertyGet,
+                               std::move(args));
+           })
+      .def("_let",
+           [](const ObjectProxy& self, py::str name, py::args args) {
+             return callMember(self.object, toUnits(name), InvokeKind::PropertyLet,
+                               std::move(args));
+           })
+      .def("_set",
+           [](const ObjectProxy& self, py::str name, py::args args) {
+             return callMember(self.object, toUnits(name), InvokeKind::PropertySet,
                                std::move(args));
            })
       .def("__eq__",
@@ -317,15 +783,14 @@ PYBIND11_MODULE(ra_riz, m) {
 
   m.def(
       "create",
-      [](const std::string& name) {
-        return ObjectProxy{frame::createLibraryObject(toUnits(py::str(name)))};
-      },
+      [](py::str name) { return objectToPython(frame::createLibraryObject(toUnits(name))); },
       py::arg("name"), "A new object of a library class, by programmatic name (RA_Riz.clsMix).");
   m.def(
       "use_qt",
       [] {
 #ifdef RA_RIZ_PYTHON_QT
         ra_riz::qt::install();
+        releaseTheGilInWaits();
 #else
         throw Error(err::kCantCreateObject, u"ra_riz.use_qt",
                     u"This library was built without its Qt backend");
@@ -334,12 +799,37 @@ PYBIND11_MODULE(ra_riz, m) {
       "Shows the library's boxes and dialogs with Qt, as windows of the running "
       "QApplication (make it first, for example with PyQt6).");
   m.def(
-      "Collection", [] { return ObjectProxy{Collection::create()}; },
+      "Collection", [] { return objectToPython(Collection::create()); },
       "A new, empty Collection (Add, Remove, Item, Count; len, iteration, [i] and [key]).");
   m.def(
-      "clsMix", [] { return ObjectProxy{clsMix::global()}; }, "The thread's clsMix.");
-  m.def("clsComponent", [] { return ObjectProxy{clsComponent::global()}; });
-  m.def("clsDebug", [] { return ObjectProxy{clsDebug::global()}; });
-  m.def("clsFile", [] { return ObjectProxy{clsFile::global()}; });
-  m.def("clsHunCharConv", [] { return ObjectProxy{clsHunCharConv::global()}; });
+      "clsMix", [] { return objectToPython(clsMix::global()); }, "The thread's clsMix.");
+  m.def("clsComponent", [] { return objectToPython(clsComponent::global()); });
+  m.def("clsDebug", [] { return objectToPython(clsDebug::global()); });
+  m.def("clsFile", [] { return objectToPython(clsFile::global()); });
+  m.def("clsHunCharConv", [] { return objectToPython(clsHunCharConv::global()); });
+
+  m.def(
+      "member_tables",
+      [] {
+        py::dict tables;
+        for (const String& type : typesWithMembers()) {
+          py::list members;
+          for (const MemberInfo& info : membersOf(type)) {
+            members.append(py::make_tuple(toPyStr(info.name), kindName(info.kind), info.minArgs,
+                                          info.maxArgs));
+          }
+          tables[toPyStr(type)] = members;
+        }
+        return tables;
+      },
+      "Every class's members as the library lists them: {type name: [(name, kind, fewest "
+      "arguments, most arguments)]}, kind one of method, get, let, set.");
+  m.def(
+      "_install_classes",
+      [](py::dict classes) {
+        for (auto [name, cls] : classes) generatedClasses()[name] = cls;
+      },
+      "Makes library objects of these type names instances of these Object subclasses.");
+
+  releaseTheGilInWaits();
 }

@@ -81,4 +81,13 @@ std::vector<MemberInfo> membersOf(StringView typeName) {
   return found == lists.byType.end() ? std::vector<MemberInfo>{} : found->second;
 }
 
+std::vector<String> typesWithMembers() {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  std::vector<String> names;
+  names.reserve(lists.byType.size());
+  for (const auto& [name, members] : lists.byType) names.push_back(name);
+  return names;
+}
+
 }  // namespace ra_riz

@@ -233,6 +233,10 @@ bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
 /// table (a host's own object, a type name no class of the library has).
 std::vector<MemberInfo> membersOf(StringView typeName);
 
+/// Every type name with recorded members, in the order of the names; for type
+/// stubs and other listings of the whole object model.
+std::vector<String> typesWithMembers();
+
 /// Whether a table names the member (for hosts that ask before calling).
 template <typename C>
 bool hasMember(std::span<const MemberEntry<C>> table, StringView name) {

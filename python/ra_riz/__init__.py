@@ -1,0 +1,86 @@
+"""RA_Riz from Python: the library's classes by programmatic name, their members
+late-bound through the library's own member tables.
+
+    >>> import ra_riz
+    >>> ra_riz.create("RA_Riz.clsMix").fvRadFok(1, True)
+    '57° 17\\' 44.81"'
+
+Values: None is Empty, ra_riz.Null is Null, ra_riz.Missing an omitted argument;
+bool, int (Long, or Decimal when wider), float, str (every 16-bit unit, lone
+surrogates included), decimal.Decimal, lists for arrays from 0 (ra_riz.Array for
+another lower bound), library objects as ra_riz.Object.
+
+By-reference arguments: pass an ra_riz.Ref; after the call its .value holds what the
+member wrote back. A host object's method receives an ra_riz.Ref for each parameter
+annotated ``ra_riz.Ref`` and whatever it leaves in .value goes back to the library.
+
+Host objects: any other Python object passed to the library stands for itself. The
+library calls its methods and reads and writes its attributes by name (exact, then
+without regard to case). A property with arguments is one method, called with its
+arguments to read and with the new value after them to write. A plain function
+stands for an object with one method. Exceptions raised inside pass to the caller
+of the library member unchanged.
+
+Errors of the library are ra_riz.Error, with .number, .source and .description.
+"""
+import functools as _functools
+import inspect as _inspect
+
+from ._ra_riz import *  # noqa: F401,F403  (every public name of the module)
+from ._ra_riz import Error, Ref, _describe, _install_classes
+
+__all__ = [name for name in dir() if not name.startswith("_")]
+
+
+def _error_init(self, number=5, description=None, source=""):
+    """ra_riz.Error(number, description=None, source=""): the standard description
+    of the number when none is given."""
+    if description is None:
+        description = _describe(number)
+    Exception.__init__(self, description)
+    self.number = number
+    self.description = description
+    self.source = source
+
+
+Error.__init__ = _error_init
+
+
+@_functools.lru_cache(maxsize=1024)
+def _ref_positions(function):
+    """Which parameters of a host's function are annotated ra_riz.Ref (0-based,
+    after self)."""
+    try:
+        parameters = list(_inspect.signature(function).parameters.values())
+    except (TypeError, ValueError):
+        return ()
+    positions = []
+    for i, parameter in enumerate(parameters):
+        annotation = parameter.annotation
+        if annotation is Ref or (isinstance(annotation, str)
+                                 and annotation.rsplit(".", 1)[-1] == "Ref"):
+            positions.append(i)
+    return tuple(positions)
+
+
+def _host_ref_positions(method):
+    # Bound methods are made anew on every lookup: the cache keys on the function.
+    function = getattr(method, "__func__", method)
+    try:
+        return _ref_positions(function)
+    except TypeError:  # not hashable
+        return ()
+
+
+class Form:
+    """A base for a host's own window objects that the form-position members take
+    (the library asks ``isA("Form")``): Left, Top, Width, Height, WindowState and the
+    rest are read and written as attributes of the object."""
+
+
+try:
+    from . import _classes as _generated  # made at build time from the member tables
+except ImportError:  # pragma: no cover - a tree built without the generator
+    _generated = None
+if _generated is not None:
+    _install_classes(_generated.classes())
