@@ -85,6 +85,11 @@ py::handle decimalType() {
   static py::handle type = py::object(py::module_::import("decimal").attr("Decimal")).release();
   return type;
 }
+// ra_riz.Error, made when the module loads.
+py::handle& errorType() {
+  static py::handle type;
+  return type;
+}
 py::dict& generatedClasses() {
   static auto* classes = new py::dict();
   return *classes;
@@ -95,6 +100,24 @@ py::handle packageFunction(const char* name) {
   if (!slot) slot = py::object(py::module_::import("ra_riz").attr(name)).release();
   return slot;
 }
+
+// A Python exception raised inside a host object, carried through the library as
+// the library's Error when it is an ra_riz.Error (so the library sees its number),
+// and raised again, the very same object, when it reaches Python.
+class HostError : public Error {
+ public:
+  HostError(Long number, String source, String description, py::object exception)
+      : Error(number, std::move(source), std::move(description)),
+        exception_(exception.release().ptr(), [](PyObject* held) {
+          if (!Py_IsInitialized()) return;
+          py::gil_scoped_acquire gil;
+          Py_DECREF(held);
+        }) {}
+  PyObject* exception() const { return exception_.get(); }
+
+ private:
+  std::shared_ptr<PyObject> exception_;
+};
 
 // ---- host objects ------------------------------------------------------------------
 
@@ -155,8 +178,13 @@ HostObject::~HostObject() {
 }
 
 py::object HostObject::attribute(StringView name) const {
+  // Only a missing attribute sends the lookup on; a property that raises raises.
   const py::str exact = toPyStr(String(name));
-  if (py::hasattr(target_, exact)) return target_.attr(exact);
+  if (PyObject* found = PyObject_GetAttr(target_.ptr(), exact.ptr())) {
+    return py::reinterpret_steal<py::object>(found);
+  }
+  if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
+  PyErr_Clear();
   for (py::handle candidate : py::list(py::module_::import("builtins").attr("dir")(target_))) {
     if (sameMemberName(toUnits(candidate), name)) return target_.attr(candidate);
   }
@@ -197,7 +225,25 @@ std::optional<Variant> HostObject::forward(StringView name, InvokeKind kind,
     py::object value = toPython(args[i]);
     values[i] = byRef[i] ? py::cast(Ref{std::move(value)}) : std::move(value);
   }
-  const py::object result = member(*values);
+  py::object result;
+  try {
+    result = member(*values);
+  } catch (py::error_already_set& raised) {
+    // An ra_riz.Error goes on as the library's Error, so that the library sees its
+    // number; any other exception passes through the library as it is.
+    if (!raised.matches(errorType())) throw;
+    py::object exception = raised.value();
+    auto text = [&](const char* name) {
+      py::object value = py::getattr(exception, name, py::none());
+      return py::isinstance<py::str>(value) ? toUnits(value) : String();
+    };
+    const py::object number = py::getattr(exception, "number", py::none());
+    const Long code =
+        py::isinstance<py::int_>(number) ? number.cast<Long>() : err::kInvalidProcedureCall;
+    String source = text("source");
+    String description = text("description");
+    throw HostError(code, std::move(source), std::move(description), std::move(exception));
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (byRef[i]) args[i] = fromPython(values[i].cast<Ref&>().value);
   }
@@ -351,7 +397,13 @@ Object hostObjectFor(py::handle value) {
   if (auto found = wrappers.find(value.ptr()); found != wrappers.end()) {
     if (Object existing = found->second.lock()) return existing;
   }
-  auto has = [&](const char* name) { return py::hasattr(value, name); };
+  // Asked of the class and the instance's own dictionary, so that a property is not
+  // run (and its errors not swallowed) just to choose the kind.
+  py::object own = py::getattr(value, "__dict__", py::none());
+  auto has = [&](const char* name) {
+    return py::hasattr(py::type::handle_of(value), name) ||
+           (py::isinstance<py::dict>(own) && own.contains(name));
+  };
   py::object target = py::reinterpret_borrow<py::object>(value);
   Object made;
   if (has("Greater") || has("Smaller")) {
@@ -367,24 +419,6 @@ Object hostObjectFor(py::handle value) {
   wrappers[value.ptr()] = made;
   return made;
 }
-
-// A Python exception raised inside a host object, carried through the library as
-// the library's Error when it is an ra_riz.Error (so the library sees its number),
-// and raised again, the very same object, when it reaches Python.
-class HostError : public Error {
- public:
-  HostError(Long number, String source, String description, py::object exception)
-      : Error(number, std::move(source), std::move(description)),
-        exception_(exception.release().ptr(), [](PyObject* held) {
-          if (!Py_IsInitialized()) return;
-          py::gil_scoped_acquire gil;
-          Py_DECREF(held);
-        }) {}
-  PyObject* exception() const { return exception_.get(); }
-
- private:
-  std::shared_ptr<PyObject> exception_;
-};
 
 // ---- values both ways ---------------------------------------------------------------
 
@@ -651,7 +685,8 @@ const char* kindName(InvokeKind kind) {
 PYBIND11_MODULE(_ra_riz, m) {
   m.doc() = "RA_Riz: survey-coordinate helpers; the library's classes by name.";
 
-  static py::handle error = py::exception<Error>(m, "Error").release();
+  errorType() = py::exception<Error>(m, "Error").release();
+  static py::handle error = errorType();
   py::register_exception_translator([](std::exception_ptr pending) {
     try {
       if (pending) std::rethrow_exception(pending);

@@ -44,16 +44,21 @@ def _error_init(self, number=5, description=None, source=""):
 
 
 Error.__init__ = _error_init
+for _public in __all__:
+    if isinstance(globals()[_public], type):
+        globals()[_public].__module__ = __name__  # ra_riz.Error, not ra_riz._ra_riz.Error
 
 
 @_functools.lru_cache(maxsize=1024)
-def _ref_positions(function):
-    """Which parameters of a host's function are annotated ra_riz.Ref (0-based,
-    after self)."""
+def _ref_positions(function, bound):
+    """Which parameters of a host's function are annotated ra_riz.Ref (0-based, the
+    bound self not counted)."""
     try:
         parameters = list(_inspect.signature(function).parameters.values())
     except (TypeError, ValueError):
         return ()
+    if bound:
+        parameters = parameters[1:]
     positions = []
     for i, parameter in enumerate(parameters):
         annotation = parameter.annotation
@@ -65,9 +70,11 @@ def _ref_positions(function):
 
 def _host_ref_positions(method):
     # Bound methods are made anew on every lookup: the cache keys on the function.
-    function = getattr(method, "__func__", method)
+    function = getattr(method, "__func__", None)
     try:
-        return _ref_positions(function)
+        if function is not None and getattr(method, "__self__", None) is not None:
+            return _ref_positions(function, True)
+        return _ref_positions(method, False)
     except TypeError:  # not hashable
         return ()
 
@@ -78,9 +85,10 @@ class Form:
     rest are read and written as attributes of the object."""
 
 
-try:
-    from . import _classes as _generated  # made at build time from the member tables
-except ImportError:  # pragma: no cover - a tree built without the generator
-    _generated = None
-if _generated is not None:
+# The classes made at build time from the member tables. A tree built without the
+# generator has none; an error inside them is raised, not taken for their absence.
+import importlib.util as _importlib_util
+
+if _importlib_util.find_spec(__name__ + "._classes") is not None:
+    from . import _classes as _generated
     _install_classes(_generated.classes())

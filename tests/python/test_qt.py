@@ -51,3 +51,22 @@ def test_the_check_all_box_folds_the_check_into_the_answer(app):
     answer = ra_riz.clsMix().msgBoxWithChkAll("Point 12 exists. Overwrite?", "Import", True,
                                               "Same for all", 2, "Yes", "No")
     assert answer == 12
+
+
+def test_a_box_asked_from_a_python_thread_is_answered_on_the_gui_thread(app):
+    # The worker waits for the GUI thread without the GIL, so the answering timer,
+    # Python code on the GUI thread, runs.
+    import threading
+    import time
+    result = {}
+
+    def worker():
+        result["answer"] = ra_riz.clsMix().fAreYouSure("Asked from a thread", "Worker", False)
+    when_modal(lambda box: box.button(QtWidgets.QMessageBox.StandardButton.Yes).click())
+    thread = threading.Thread(target=worker)
+    thread.start()
+    deadline = time.monotonic() + 30
+    while thread.is_alive() and time.monotonic() < deadline:
+        app.processEvents()
+        thread.join(0.01)
+    assert result == {"answer": True}
