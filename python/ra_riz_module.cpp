@@ -495,6 +495,23 @@ Variant fromPython(py::handle value) {
 
 // ---- waits without the GIL ----------------------------------------------------------
 
+// Lets other Python threads run for a scope; a thread that does not hold the GIL
+// (one the host started in C++) has nothing to release.
+class ReleasedGil {
+ public:
+  ReleasedGil() {
+    if (Py_IsInitialized() && PyGILState_Check()) saved_ = PyEval_SaveThread();
+  }
+  ~ReleasedGil() {
+    if (saved_ != nullptr) PyEval_RestoreThread(saved_);
+  }
+  ReleasedGil(const ReleasedGil&) = delete;
+  ReleasedGil& operator=(const ReleasedGil&) = delete;
+
+ private:
+  PyThreadState* saved_ = nullptr;
+};
+
 // The services the library waits in (a modal box, a dialog, a child process),
 // wrapped so that other Python threads run meanwhile. Callbacks into Python take
 // the GIL again (HostObject::forward; PyQt's slots do the same).
@@ -503,17 +520,17 @@ class ReleasingUserInterface final : public UserInterface {
   explicit ReleasingUserInterface(std::shared_ptr<UserInterface> inner)
       : inner_(std::move(inner)) {}
   Long msgBox(const String& prompt, Long style, const String& title) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->msgBox(prompt, style, title);
   }
   void beep() override { inner_->beep(); }
   void doEvents() override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     inner_->doEvents();
   }
   void unloadForm(const Object& form) override { inner_->unloadForm(form); }
   void runCheckAllBox(dialogs::CheckAllBox& box) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     inner_->runCheckAllBox(box);
   }
   const std::shared_ptr<UserInterface>& inner() const { return inner_; }
@@ -526,23 +543,23 @@ class ReleasingDialogs final : public CommonDialogs {
  public:
   explicit ReleasingDialogs(std::shared_ptr<CommonDialogs> inner) : inner_(std::move(inner)) {}
   FileDialogReply fileDialog(const FileDialogRequest& request) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->fileDialog(request);
   }
   ColorDialogReply colorDialog(const ColorDialogRequest& request) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->colorDialog(request);
   }
   FontDialogReply fontDialog(const FontDialogRequest& request) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->fontDialog(request);
   }
   PrintDialogReply printDialog(const PrintDialogRequest& request) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->printDialog(request);
   }
   PageSetupReply pageSetupDialog(const PageSetupRequest& request) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->pageSetupDialog(request);
   }
   Long fileTitle(const String& file, String& buffer, Long bufferSize) override {
@@ -562,7 +579,7 @@ class ReleasingChild final : public ChildProcess {
   bool running() override { return inner_->running(); }
   int exitCode() const override { return inner_->exitCode(); }
   bool waitFor(int milliseconds) override {
-    py::gil_scoped_release released;
+    ReleasedGil released;
     return inner_->waitFor(milliseconds);
   }
 

@@ -263,6 +263,31 @@ def test_an_error_inside_a_restore_goes_to_the_strategy(titled):
     assert strategy.errors == [9]
 
 
+def test_other_exceptions_of_a_strategy_reach_the_caller_not_its_error_handler(titled):
+    mix = ra_riz.clsMix()
+    strategy = DictStrategy()
+    strategy.stored[("PointWindow", "WinState")] = 0  # Left is missing: the dict raises
+    mix.Strategy = strategy
+    with pytest.raises(KeyError):
+        mix.fLoadFormPos(Window())
+    assert strategy.errors == []
+
+
+def test_a_form_property_that_raises_reaches_the_caller(titled):
+    class Broken(Window):
+        @property
+        def Width(self):
+            raise ZeroDivisionError("no width yet")
+
+        @Width.setter
+        def Width(self, value):
+            pass
+    mix = ra_riz.clsMix()
+    mix.Strategy = DictStrategy()
+    with pytest.raises(ZeroDivisionError):
+        mix.fSaveFormPos(Broken())
+
+
 def test_a_window_that_is_not_a_form_is_a_type_mismatch():
     class NotAForm:
         Name = "x"
