@@ -1,5 +1,7 @@
 #include "ra_riz/text/number_parse.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -53,6 +55,32 @@ std::optional<Long> plainDigits(StringView text) {
   return static_cast<Long>(value);
 }
 
+// Up to 18 plain digits, perhaps after a minus sign: exact in 64 bits, and read the
+// same in every number convention.
+std::optional<std::int64_t> plainLongLong(StringView text) {
+  const bool negative = text.size() > 1 && text[0] == u'-';
+  std::size_t i = negative ? 1 : 0;
+  if (text.size() - i > 18) return std::nullopt;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return negative ? -value : value;
+}
+
+// A whole-number or Double limit as a long double, whose 64-bit mantissa holds both
+// exactly, so that comparing it with 18 digits is as exact as the general ordering.
+// Other limits (text, Decimal, NaN, Null, ...) take the general path.
+std::optional<long double> plainLimit(const Variant& limit) {
+  if (const auto* i = limit.getIf<Integer>()) return *i;
+  if (const auto* l = limit.getIf<Long>()) return *l;
+  if (const auto* b = limit.getIf<Byte>()) return *b;
+  if (const auto* d = limit.getIf<Double>(); d && !std::isnan(*d)) return *d;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Parsed<Long> parseLong(StringView text, Long min, Long max) {
@@ -74,6 +102,17 @@ Parsed<Long> parseLong(StringView text, Long min, Long max) {
 Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max) {
   if (text.empty()) return {{}, failure::kEmpty};
   if (!endsWithDigit(text)) return {{}, failure::kLastNotDigit};
+  if (const auto plain = plainLongLong(text)) {
+    const auto lo = min.isMissing() ? std::optional<long double>(0) : plainLimit(min);
+    const auto hi = max.isMissing() ? std::optional<long double>(1e20) : plainLimit(max);
+    if (lo && hi) {
+      const auto v = static_cast<long double>(*plain);
+      if (*lo != *hi && (v < *lo || v > *hi)) return {{}, failure::kOutOfRange};
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, *plain).ptr;
+      return {String(digits, end), std::nullopt};
+    }
+  }
   if (text.find_first_of(u".,") != StringView::npos) return {{}, failure::kNotInteger};
   const auto value = platform::userLocale()->textToDecimal(text);
   if (!value) return {{}, failure::kNotANumber};

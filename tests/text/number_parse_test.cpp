@@ -347,6 +347,20 @@ TEST_F(StrLongLong, OutcomesUnderAPointLocale) {
       {u"20", Long{10}, Double{20.5}, kOk, u"20"},
       {u"21", Long{10}, Double{20.5}, 4, u"10-20.5"},
       {u"9", Long{10}, Double{20.5}, 4, u"10-20.5"},
+      // 18 digits against a Double limit that rounds them: compared exactly.
+      {u"123456789012345679", Long{0}, Double{123456789012345680.0}, kOk, u"123456789012345679"},
+      {u"123456789012345681", Long{0}, Double{123456789012345680.0}, 4, u"0-1.23456789012346E+17"},
+      {u"-123456789012345681", Double{-123456789012345680.0}, Long{0}, 4,
+       u"-1.23456789012346E+17-0"},
+      // A minus zero, leading zeros, and 18 and 19 digits read alike.
+      {u"-0", Long{-1}, Long{1}, kOk, u"0"},
+      {u"-000000000000000000", Long{-1}, Long{1}, kOk, u"0"},
+      {u"000000000000000012", dflt, dflt, kOk, u"12"},
+      {u"0000000000000000012", dflt, dflt, kOk, u"12"},
+      {u"999999999999999999", dflt, dflt, kOk, u"999999999999999999"},
+      {u"-999999999999999999", Double{-1e18}, Long{0}, kOk, u"-999999999999999999"},
+      {u"5", Double{std::nan("")}, Long{1}, kOk, u"5"},
+      {u"5", Byte{6}, Byte{9}, 4, u"6-9"},
   };
   for (const LongLongCase& c : cases) check(c);
 }
