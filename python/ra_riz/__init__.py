@@ -92,3 +92,5 @@ import importlib.util as _importlib_util
 if _importlib_util.find_spec(__name__ + "._classes") is not None:
     from . import _classes as _generated
     _install_classes(_generated.classes())
+
+__all__.append("Form")
