@@ -1,7 +1,7 @@
 // Angle text beside GeographicLib's DMS, the library a C++ surveyor would otherwise
 // reach for: degree and gon text against DMS::Encode to hundredths of a second, and
-// the degree/minute/second split against DMS::Encode's split. Without GeographicLib
-// only our side runs.
+// the degree/minute/second split against DMS::Encode's split and against its own
+// formula written bare. Without GeographicLib the GeographicLib rows are left out.
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -68,6 +68,42 @@ void BM_fRadFokPercMp(benchmark::State& state) {
 }
 BENCHMARK(BM_fRadFokPercMp);
 
+// fRadFokPercMp's formula written bare: the same truncations, the rounding to
+// hundredths (halves to even) and the carries, with the Integer range checks as
+// plain tests; pi is a constant.
+void BM_bare_split(benchmark::State& state) {
+  const auto& in = angles();
+  std::size_t i = 0;
+  auto toInteger = [](double r, bool& ok) {
+    ok = ok && r >= -32768.0 && r <= 32767.0;
+    return static_cast<int>(r);
+  };
+  for (auto _ : state) {
+    const double radian = in[i++ % kAngles];
+    bool ok = true;
+    const int k = radian < 0 ? -1 : 1;
+    const double x = std::fabs(radian) / std::numbers::pi * 180;
+    int whole = toInteger(std::trunc(x), ok);
+    int part = toInteger(std::trunc((x - whole) * 60), ok);
+    double rest = (x - (part / 60.0 + whole)) * 3600;
+    rest = toInteger(std::nearbyint(rest * 100), ok) / 100.0;
+    if (rest >= 60) {
+      ++part;
+      rest = rest - 60;
+    }
+    if (part >= 60) {
+      ++whole;
+      part -= 60;
+    }
+    int fok = toInteger(static_cast<double>(whole) * k, ok);
+    benchmark::DoNotOptimize(fok);
+    benchmark::DoNotOptimize(part);
+    benchmark::DoNotOptimize(rest);
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_bare_split);
+
 #ifdef RA_RIZ_HAVE_GEOGRAPHICLIB
 // The caller holds radians, as ours does; the conversion is part of the work.
 constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
@@ -104,5 +140,6 @@ int main(int argc, char** argv) {
   return ra_riz::bench::runWithRatios(argc, argv,
                                       {{"BM_fvRadFok_text", "BM_DMS_Encode_text"},
                                        {"BM_fvRad400_text", "BM_DMS_Encode_text"},
+                                       {"BM_fRadFokPercMp", "BM_bare_split"},
                                        {"BM_fRadFokPercMp", "BM_DMS_Encode_split"}});
 }

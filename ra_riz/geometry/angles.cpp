@@ -25,21 +25,23 @@ Integer checkedInteger(Long x) {
   return static_cast<Integer>(x);
 }
 
-void splitThreeParts(Double radian, Integer& fok, Integer& perc, Double& mp, Double unitsPerPi,
-                     Double base) {
+// The units as template arguments: the steps fold them as constants, with the same
+// values and so the same results as when they were passed at run time.
+template <int unitsPerPi, int base>
+void splitThreeParts(Double radian, Integer& fok, Integer& perc, Double& mp) {
   const Integer k = radian < 0 ? -1 : 1;
-  const Double x = std::fabs(radian) / pi() * unitsPerPi;
+  const Double x = std::fabs(radian) / pi() * Double{unitsPerPi};
   Integer whole = truncToInteger(x);
-  Integer part = truncToInteger((x - whole) * base);
-  Double rest = (x - (part / base + whole)) * (base * base);
+  Integer part = truncToInteger((x - whole) * Double{base});
+  Double rest = (x - (part / Double{base} + whole)) * (Double{base} * Double{base});
   rest = roundToInteger(rest * 100) / 100.0;
-  if (rest >= base) {
+  if (rest >= Double{base}) {
     part = checkedInteger(Long{part} + 1);
-    rest = rest - base;
+    rest = rest - Double{base};
   }
   if (part >= base) {
     whole = checkedInteger(Long{whole} + 1);
-    part = checkedInteger(Long{part} - static_cast<Long>(base));
+    part = checkedInteger(Long{part} - base);
   }
   fok = checkedInteger(Long{whole} * k);
   perc = part;
@@ -66,15 +68,15 @@ Double AngleMembers::fAngle_degree2radian(Double Value, Boolean is400) const {
 }
 
 void AngleMembers::fRadFokPercMp(Double radian, Integer& fok, Integer& perc, Double& mp) const {
-  splitThreeParts(radian, fok, perc, mp, 180, 60);
+  splitThreeParts<180, 60>(radian, fok, perc, mp);
 }
 
 void AngleMembers::fAngle_radian2fok_perc_mp(Double radian, Integer& fok, Integer& perc, Double& mp,
                                              Boolean to400) const {
   if (to400) {
-    splitThreeParts(radian, fok, perc, mp, 200, 100);
+    splitThreeParts<200, 100>(radian, fok, perc, mp);
   } else {
-    splitThreeParts(radian, fok, perc, mp, 180, 60);
+    splitThreeParts<180, 60>(radian, fok, perc, mp);
   }
 }
 

@@ -4,23 +4,23 @@
 
 #include "ra_riz/frame/thread_state.h"
 #include "ra_riz/geometry/angles.h"
+#include "ra_riz/geometry/formulas.h"
 
 namespace ra_riz::geometry {
 namespace {
 
 const frame::ThreadState& constants() { return frame::threadState(); }
 
-// Steps shared by the survey bearing: a zero dX becomes 1e-16 so that a direction
-// along +-Y gives pi/2 or 3pi/2 without dividing by zero.
-Double surveyBearing(Double dY, Double dX, const frame::ThreadState& c) {
-  if (dX == 0) dX = 1e-16;
-  Double theta = std::atan(dY / dX);
-  if (dX < 0) {
-    theta = theta + c.pi;
-  } else if (dX > 0 && dY < 0) {
-    theta = theta + c.twoPi;
+using formulas::surveyBearing;
+
+// A Double result into a Variant: in place when it already holds one, as a caller
+// that reuses its variables across calls does.
+void put(Variant& out, Double value) {
+  if (Double* held = out.getIf<Double>()) {
+    *held = value;
+  } else {
+    out = value;
   }
-  return theta;
 }
 
 const AngleMembers kAngles;
@@ -33,7 +33,7 @@ void BearingMembers::fGetAngle_Dist(Double dYs, Double dXs, Double dYd, Double d
   const Double dY = dYd - dYs;
   const Double dX = dXd - dXs;
   if (dY == 0 && dX == 0) return;
-  if (dist != nullptr) *dist = Double{std::sqrt(dY * dY + dX * dX)};
+  if (dist != nullptr) put(*dist, std::sqrt(dY * dY + dX * dX));
   if (rad == nullptr && fok == nullptr) return;
   const auto& c = constants();
   Double theta = surveyBearing(dY, dX, c);
@@ -47,7 +47,7 @@ void BearingMembers::fGetAngle_Dist(Double dYs, Double dXs, Double dYd, Double d
   } else if (theta < 0) {
     theta = theta + c.twoPi;
   }
-  if (rad != nullptr) *rad = theta;
+  if (rad != nullptr) put(*rad, theta);
   if (fok != nullptr) *fok = kAngles.fvRadFok(theta, true);
 }
 
@@ -69,24 +69,11 @@ Double BearingMembers::fdGetRad(Double dYs, Double dXs, Double dYd, Double dXd) 
 }
 
 Double BearingMembers::fLi_angle(Double xs, Double ys, Double xd, Double yd) const {
-  const Double dx = xd - xs;
-  const Double dy = yd - ys;
-  if (dx == 0 && dy == 0) return 0;
-  const Double a = std::fabs(dx);
-  const Double b = std::fabs(dy);
-  const auto& c = constants();
-  // The arc tangent's argument never exceeds 1.
-  const Double alpha = a >= b ? std::atan(b / a) : c.halfPi - std::atan(a / b);
-  if (dx >= 0 && dy >= 0) return alpha;
-  if (dx < 0 && dy >= 0) return c.pi - alpha;
-  if (dx < 0 && dy < 0) return alpha + c.pi;
-  return c.twoPi - alpha;
+  return formulas::lineAngle(xs, ys, xd, yd, constants());
 }
 
 Double BearingMembers::fGet_Dist_xy(Double xs, Double ys, Double xd, Double yd) const {
-  const Double dx = xd - xs;
-  const Double dy = yd - ys;
-  return std::sqrt(dy * dy + dx * dx);
+  return formulas::distance(xs, ys, xd, yd);
 }
 
 Double BearingMembers::fGet_Dist_xyz(Double x1, Double y1, Double z1, Double x2, Double y2,
@@ -99,9 +86,7 @@ Double BearingMembers::fGet_Dist_xyz(Double x1, Double y1, Double z1, Double x2,
 
 Double BearingMembers::fGet_Area_nm(Double xPrevMeter, Double yPrevMeter, Double xCurrMeter,
                                     Double yCurrMeter, Double xNextMeter, Double yNextMeter) const {
-  return ((xNextMeter - xPrevMeter) * yCurrMeter + (xPrevMeter - xCurrMeter) * yNextMeter +
-          (xCurrMeter - xNextMeter) * yPrevMeter) /
-         2;
+  return formulas::area(xPrevMeter, yPrevMeter, xCurrMeter, yCurrMeter, xNextMeter, yNextMeter);
 }
 
 void BearingMembers::fdX_dY(Double rad, Double t, Double& dx, Double& dy) const {

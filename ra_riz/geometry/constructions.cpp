@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/geometry/bearings.h"
+#include "ra_riz/geometry/formulas.h"
 
 namespace ra_riz::geometry {
-namespace {
-
-const BearingMembers kBearings;
-
-}  // namespace
+using formulas::area;
+using formulas::distance;
+using formulas::lineAngle;
 
 Boolean ConstructionMembers::fCalcArcCenter(Double x1, Double y1, Double x2, Double y2, Double x3,
                                             Double y3, Double& Xc, Double& Yc, Double& rad) const {
@@ -24,7 +22,7 @@ Boolean ConstructionMembers::fCalcArcCenter(Double x1, Double y1, Double x2, Dou
   if (g == 0 || std::isnan(g)) return false;
   Xc = (e * dy3 - f * dy2) / g;
   Yc = (f * dx2 - e * dx3) / g;
-  rad = kBearings.fGet_Dist_xy(Xc, Yc, x1, y1);
+  rad = distance(Xc, Yc, x1, y1);
   return true;
 }
 
@@ -45,10 +43,11 @@ Boolean ConstructionMembers::fIsect(Double x1, Double y1, Double x2, Double y2, 
 
 void ConstructionMembers::fOrto(Double x1, Double y1, Double x2, Double y2, Double abc, Double ord,
                                 Double& xRes, Double& yRes) const {
-  const Double alpha = kBearings.fLi_angle(x1, y1, x2, y2);
+  const auto& c = frame::threadState();
+  const Double alpha = lineAngle(x1, y1, x2, y2, c);
   const Double px = std::cos(alpha) * abc + x1;
   const Double py = std::sin(alpha) * abc + y1;
-  const Double beta = alpha + frame::threadState().halfPi;
+  const Double beta = alpha + c.halfPi;
   xRes = std::cos(beta) * ord + px;
   yRes = std::sin(beta) * ord + py;
 }
@@ -65,7 +64,7 @@ void ConstructionMembers::fProj(Double xBeg, Double yBeg, Double xEnd, Double yE
   const Double dx = xEnd - xBeg;
   const Double dy = yEnd - yBeg;
   if (std::fabs(dx) < 1e-6 && std::fabs(dy) < 1e-6) {
-    ord = kBearings.fGet_Dist_xy(xBeg, yBeg, x, y);
+    ord = distance(xBeg, yBeg, x, y);
     xRes = xBeg;
     yRes = yBeg;
     onSegment(true);
@@ -89,7 +88,7 @@ void ConstructionMembers::fProj(Double xBeg, Double yBeg, Double xEnd, Double yE
     onSegment(true);
     return;
   }
-  const Double alpha = kBearings.fLi_angle(xBeg, yBeg, xEnd, yEnd);
+  const Double alpha = lineAngle(xBeg, yBeg, xEnd, yEnd, c);
   const Double beta = alpha + c.halfPi;
   const Double u = std::cos(beta) * len;
   const Double v = std::sin(beta) * len;
@@ -97,21 +96,21 @@ void ConstructionMembers::fProj(Double xBeg, Double yBeg, Double xEnd, Double yE
   xRes = u * t + x;
   yRes = v * t + y;
   // A point on the line (zero area) counts as the right-hand side.
-  const Double side = kBearings.fGet_Area_nm(xBeg, yBeg, x, y, xEnd, yEnd) > 0 ? 1 : -1;
-  ord = side * kBearings.fGet_Dist_xy(x, y, xRes, yRes);
-  const Double delta = std::fabs(alpha - kBearings.fLi_angle(xBeg, yBeg, xRes, yRes));
+  const Double side = area(xBeg, yBeg, x, y, xEnd, yEnd) > 0 ? 1 : -1;
+  ord = side * distance(x, y, xRes, yRes);
+  const Double delta = std::fabs(alpha - lineAngle(xBeg, yBeg, xRes, yRes, c));
   const Double direction = delta < c.halfPi ? 1 : (delta <= c.threeHalfPi ? -1 : 1);
-  abc = direction * kBearings.fGet_Dist_xy(xBeg, yBeg, xRes, yRes);
+  abc = direction * distance(xBeg, yBeg, xRes, yRes);
   onSegment(abc >= 0 && abc <= len);
 }
 
 Boolean ConstructionMembers::fIsect_ar(Double xs, Double ys, Double xd, Double yd, Double d0,
                                        Double d1, Double& x, Double& y) const {
-  const Double d = kBearings.fGet_Dist_xy(xs, ys, xd, yd);
+  const Double d = distance(xs, ys, xd, yd);
   const Double r0 = std::fabs(d0);
   const Double r1 = std::fabs(d1);
   if (!(r0 + r1 >= d)) return false;
-  const Double alpha = kBearings.fLi_angle(xs, ys, xd, yd);
+  const Double alpha = lineAngle(xs, ys, xd, yd, frame::threadState());
   const Double a = (r0 * r0 - r1 * r1 + d * d) * 0.5 / d;
   // Fails for NaN too, so coincident centres (d = 0) give false.
   if (!(r0 * r0 - a * a >= 0)) return false;

@@ -215,17 +215,7 @@ Double Variant::toDouble() const {
   return 0;
 }
 
-Long roundToLong(Double value) {
-  const double r = std::nearbyint(value);  // the default rounding mode: halves to even
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw Error(err::kOverflow);
-  return static_cast<Long>(r);
-}
-
-Integer roundToInteger(Double value) {
-  const double r = std::nearbyint(value);
-  if (!(r >= -32768.0 && r <= 32767.0)) throw Error(err::kOverflow);
-  return static_cast<Integer>(r);
-}
+void detail::throwOverflow() { throw Error(err::kOverflow); }
 
 Long Variant::toLong() const {
   Variant holder;

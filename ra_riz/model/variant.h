@@ -4,6 +4,7 @@
 /// with it, while an Object is a shared handle.
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <memory>
 #include <optional>
@@ -179,10 +180,24 @@ class Variant {
 /// it counts as false. Arrays and objects without a default value raise error 13.
 std::optional<std::strong_ordering> compare(const Variant& a, const Variant& b);
 
-/// Floating-point to whole number: nearest, halves to even; error 6 when it does not fit.
+namespace detail {
+/// Raises error 6; out of line, so that the inline conversions stay small.
+[[noreturn]] void throwOverflow();
+}  // namespace detail
+
+/// Floating-point to whole number: nearest, halves to even (the default rounding
+/// mode); error 6 when it does not fit. Inline: angle splitting calls them per part.
 ///@{
-Long roundToLong(Double value);
-Integer roundToInteger(Double value);
+inline Long roundToLong(Double value) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) detail::throwOverflow();
+  return static_cast<Long>(r);
+}
+inline Integer roundToInteger(Double value) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -32768.0 && r <= 32767.0)) detail::throwOverflow();
+  return static_cast<Integer>(r);
+}
 ///@}
 
 }  // namespace ra_riz
