@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "ra_riz/frame/messages.h"
@@ -29,7 +31,206 @@ bool atMost(const Variant& a, const Variant& b) {
   return order && *order <= 0;
 }
 
+// The items a run has placed, in order, kept apart from its result collection
+// until someone looks: the same binary insertion on the same positions, with the
+// same comparisons, into a structure made for it. The items stay where they were
+// taken (a pool in the order of Data); chunks of at most 2 * kChunk indices hold the
+// order, with a Fenwick tree over the chunk sizes to find a position.
+class PlacedItems {
+ public:
+  // A Double is kept in its slot (comparing two then reads the chunk alone, and the
+  // Variant is made again from the same bits); any other item in the pool.
+  struct Slot {
+    double number;
+    std::uint32_t index;  // in the pool, for an item that is not a Double
+    bool isDouble;
+  };
+
+  std::size_t size() const { return count_; }
+
+  // The slot at a position from 1, and its item.
+  const Slot& at(std::size_t position) {
+    const auto [chunk, offset] = locate(position - 1);
+    return chunks_[chunk][offset];
+  }
+  // The item of a slot; a Double is made again in scratch.
+  const Variant& item(const Slot& slot, Variant& scratch) const {
+    if (!slot.isDouble) return pool_[slot.index];
+    scratch = slot.number;
+    return scratch;
+  }
+
+  // The new item lands at the position (1 to size + 1).
+  void insertAt(std::size_t position, const Variant& item) {
+    const std::size_t count = count_;
+    const Double* number = item.getIf<Double>();
+    const Slot slot{number != nullptr ? *number : 0.0, static_cast<std::uint32_t>(pool_.size()),
+                    number != nullptr};
+    if (number == nullptr) pool_.push_back(item);
+    ++count_;
+    if (chunks_.empty()) {
+      chunks_.emplace_back();
+      fenwick_.assign(2, 0);
+    }
+    std::size_t chunk = 0;
+    std::size_t offset = 0;
+    if (position - 1 == count) {  // the end belongs to the last chunk
+      chunk = chunks_.size() - 1;
+      offset = chunks_[chunk].size();
+    } else {
+      std::tie(chunk, offset) = locate(position - 1);
+    }
+    auto& target = chunks_[chunk];
+    target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), slot);
+    if (target.size() < 2 * kChunk) {
+      for (std::size_t i = chunk + 1; i < fenwick_.size(); i += i & (~i + 1)) ++fenwick_[i];
+    } else {
+      std::vector<Slot> upper(target.begin() + kChunk, target.end());
+      target.resize(kChunk);
+      chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, std::move(upper));
+      rebuild();
+    }
+    cacheChunk_ = kNone;
+  }
+
+  // Every item in order, moved out; the structure is empty afterwards.
+  template <typename F>
+  void drain(F&& take) {
+    for (const auto& chunk : chunks_) {
+      for (const Slot& slot : chunk) {
+        take(slot.isDouble ? Variant(slot.number) : std::move(pool_[slot.index]));
+      }
+    }
+    count_ = 0;
+    pool_.clear();
+    chunks_.clear();
+    fenwick_.clear();
+    cacheChunk_ = kNone;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1024;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  void rebuild() {
+    fenwick_.assign(chunks_.size() + 1, 0);
+    for (std::size_t i = 1; i < fenwick_.size(); ++i) {
+      fenwick_[i] += chunks_[i - 1].size();
+      const std::size_t parent = i + (i & (~i + 1));
+      if (parent < fenwick_.size()) fenwick_[parent] += fenwick_[i];
+    }
+  }
+
+  // Chunk and offset of a position from 0. The search narrows to one chunk after a
+  // few steps, so the last chunk found answers most lookups without the tree.
+  std::pair<std::size_t, std::size_t> locate(std::size_t position) {
+    if (cacheChunk_ != kNone && position >= cacheStart_ &&
+        position - cacheStart_ < chunks_[cacheChunk_].size()) {
+      return {cacheChunk_, position - cacheStart_};
+    }
+    std::size_t chunk = 0;
+    std::size_t rest = position;
+    std::size_t step = 1;
+    while (step * 2 < fenwick_.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+      if (chunk + step < fenwick_.size() && fenwick_[chunk + step] <= rest) {
+        chunk += step;
+        rest -= fenwick_[chunk];
+      }
+    }
+    cacheChunk_ = chunk;
+    cacheStart_ = position - rest;
+    return {chunk, rest};
+  }
+
+  std::size_t count_ = 0;
+  std::vector<Variant> pool_;
+  std::vector<std::vector<Slot>> chunks_;
+  std::vector<std::size_t> fenwick_;  // 1-based partial sums of the chunk sizes
+  std::size_t cacheChunk_ = kNone;
+  std::size_t cacheStart_ = 0;
+};
+
+// The ordering's tests between a placed item and the current one. Two Doubles are
+// compared as compare() does it (NaN has no order, so every test is false), the
+// rest through compare() itself.
+struct Current {
+  const Variant& item;
+  const Double* number;
+};
+bool lessThan(PlacedItems& placed, const PlacedItems::Slot& slot, const Current& current) {
+  if (slot.isDouble && current.number != nullptr) return slot.number < *current.number;
+  Variant scratch;
+  return less(placed.item(slot, scratch), current.item);
+}
+bool atLeastAs(PlacedItems& placed, const Current& current, const PlacedItems::Slot& slot) {
+  if (slot.isDouble && current.number != nullptr) return *current.number >= slot.number;
+  Variant scratch;
+  return atLeast(current.item, placed.item(slot, scratch));
+}
+bool atMostAs(PlacedItems& placed, const Current& current, const PlacedItems::Slot& slot) {
+  if (slot.isDouble && current.number != nullptr) return *current.number <= slot.number;
+  Variant scratch;
+  return atMost(current.item, placed.item(slot, scratch));
+}
+
+// insertInto's steps on the placed items, position for position.
+void placeInto(PlacedItems& placed, const Variant& item) {
+  const Current current{item, item.getIf<Double>()};
+  const std::size_t count = placed.size();
+  if (count == 0) {
+    placed.insertAt(1, item);
+    return;
+  }
+  if (count == 1) {
+    placed.insertAt(lessThan(placed, placed.at(1), current) ? 2 : 1, item);
+    return;
+  }
+  std::size_t low = 1;
+  std::size_t high = count;
+  for (;;) {
+    const std::size_t mid = (low + high) / 2;
+    if (high - low == 1) {
+      if (atLeastAs(placed, current, placed.at(mid + 1))) {
+        placed.insertAt(mid + 2, item);
+      } else if (atMostAs(placed, current, placed.at(mid))) {
+        placed.insertAt(mid, item);
+      } else {
+        placed.insertAt(mid + 1, item);
+      }
+      return;
+    }
+    if (lessThan(placed, placed.at(mid), current)) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+}
+
 }  // namespace
+
+// One Sort: its result collection and, until someone reads Result or an object
+// item arrives (whose comparison runs host code), the items placed apart from it.
+struct VariantSorter::Run {
+  explicit Run(std::shared_ptr<Collection> into) : result(std::move(into)) {}
+  std::shared_ptr<Collection> result;
+  PlacedItems placed;
+  bool apart = true;
+
+  // Moves the placed items into the result collection; from then on the run
+  // inserts there directly.
+  void handOver() {
+    if (!apart) return;
+    apart = false;
+    placed.drain([this](Variant&& item) { result->Add(std::move(item)); });
+  }
+};
+
+std::shared_ptr<Collection> VariantSorter::Result() const {
+  if (shown_ != nullptr && shown_->apart && shown_->result == result_) shown_->handOver();
+  return result_;
+}
 
 VariantSorter::VariantSorter(Key) { frame::initialiseMessages(); }
 
@@ -52,11 +253,23 @@ void VariantSorter::Sort() {
   cancelled_ = false;
   if (!data_) throw Error(err::kObjectNotSet, u"VariantSorter");
   const auto data = data_;
+  Run run(result);
   struct ShowOwnResult {
     VariantSorter& sorter;
-    const std::shared_ptr<Collection>& result;
-    ~ShowOwnResult() { sorter.result_ = result; }
-  } showOwnResult{*this, result};
+    Run& run;
+    Run* const outer;
+    ~ShowOwnResult() {
+      // An error or a handler's exception on the way out: what was placed still
+      // reaches the result (short of memory, what fits).
+      try {
+        run.handOver();
+      } catch (...) {
+      }
+      sorter.result_ = run.result;
+      sorter.shown_ = outer;
+    }
+  } showOwnResult{*this, run, shown_};
+  shown_ = &run;
   Long n = 0;
   for (auto it = data->begin(); it != data->end(); ++it) {
     ++n;
@@ -64,12 +277,20 @@ void VariantSorter::Sort() {
       if (n % eventFrequency_ == 0) {
         raiseOnItem(n);
         result_ = result;  // a nested run showed its own meanwhile
+        shown_ = &run;
       }
       if (cancelled_) break;
     }
     // The iterator holds the entry, so the item stays whatever the handler removed.
-    insertInto(*result, *it);
+    const Variant& current = *it;
+    if (run.apart && current.isObject()) run.handOver();
+    if (run.apart) {
+      placeInto(run.placed, current);
+    } else {
+      insertInto(*result, current);
+    }
   }
+  run.handOver();
 }
 
 void VariantSorter::raiseOnItem(Long count) {

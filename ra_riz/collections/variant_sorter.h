@@ -44,8 +44,9 @@ class VariantSorter : public Dispatch {
   Long EventFrequency() const { return eventFrequency_; }
   void EventFrequency(Long value) { eventFrequency_ = value; }
   ///@}
-  /// The collection built by the last Sort (the sorter's own, not a copy).
-  std::shared_ptr<Collection> Result() const { return result_; }
+  /// The collection built by the last Sort (the sorter's own, not a copy). Read
+  /// while a run goes on, it holds the items inserted so far, in order.
+  std::shared_ptr<Collection> Result() const;
   /// The collection Sort reads; it is never changed by the sorter. None until set.
   ///@{
   std::shared_ptr<Collection> Data() const { return data_; }
@@ -86,11 +87,13 @@ class VariantSorter : public Dispatch {
   explicit VariantSorter(Key);
 
  private:
+  struct Run;
   void raiseOnItem(Long count);
   static void insertInto(Collection& result, const Variant& current);
 
   std::shared_ptr<Collection> data_;
   std::shared_ptr<Collection> result_;
+  Run* shown_ = nullptr;  ///< the run whose result Result shows while it goes on
   Long eventFrequency_ = 0;
   Boolean cancelled_ = false;
   std::vector<std::shared_ptr<VariantSorterEvents>> sinks_;

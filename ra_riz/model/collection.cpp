@@ -121,6 +121,22 @@ void Collection::insertAt(std::size_t position, Node* node) {
                              ? std::pair{chunks_.size() - 1, chunks_.back()->items.size()}
                              : locate(position);
   Chunk& target = *chunks_[chunk];
+  if (chunk + 1 == chunks_.size() && offset == kChunkMax) {
+    // Appending to a full last chunk starts the next one: a collection filled in
+    // order keeps full chunks, and the sums grow by one entry instead of being rebuilt.
+    auto next = std::make_unique<Chunk>();
+    next->owner = this;
+    next->index = chunks_.size();
+    next->items.push_back(node);
+    node->chunk = next.get();
+    chunks_.push_back(std::move(next));
+    ++count_;
+    const std::size_t i = chunks_.size();
+    std::size_t sum = 1;
+    for (std::size_t j = i - 1; j > i - (i & (~i + 1)); j -= j & (~j + 1)) sum += fenwick_[j];
+    fenwick_.push_back(sum);
+    return;
+  }
   target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(offset), node);
   node->chunk = &target;
   ++count_;
@@ -177,12 +193,12 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
   if (!before.isMissing() && !after.isMissing()) {
     throw Error(err::kInvalidProcedureCall, u"Collection");
   }
-  std::optional<String> text;
+  std::unique_ptr<String> text;
   if (!key.isMissing()) {
     const String* k = key.getIf<String>();
     if (k == nullptr) throw Error(err::kTypeMismatch, u"Collection");
     if (byKey_.contains(*k)) throw Error(err::kDuplicateKey, u"Collection");
-    text = *k;
+    text = std::make_unique<String>(*k);
   }
   std::size_t at = static_cast<std::size_t>(Count());
   if (!before.isMissing()) at = positionOf(before);

@@ -87,7 +87,7 @@ class Collection : public Dispatch {
   struct Chunk;
   struct Node {
     Variant value;
-    std::optional<String> key;
+    std::unique_ptr<String> key;  ///< most items have none: a pointer keeps nodes small
     Chunk* chunk = nullptr;  ///< null once removed
     Node* next = nullptr;    ///< once removed: the member that followed it, held
     std::uint32_t holders = 1;

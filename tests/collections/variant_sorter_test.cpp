@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -111,7 +114,8 @@ TEST_F(VariantSorterTest, ResultHoldsTheSameItemsWithoutKeysAndDataStaysAsItWas)
 
 // The insertion steps once more, over a vector with 0-based indices, to check the
 // placement of equal and uncomparable (Null) items on data with many of them.
-std::vector<Variant> insertBySteps(const std::vector<Variant>& data) {
+std::vector<Variant> insertBySteps(const std::vector<Variant>& data,
+                                   std::vector<Variant> out = {}) {
   const auto test = [](const Variant& a, const Variant& b, auto accept) {
     const auto order = compare(a, b);
     return order.has_value() && accept(*order);
@@ -119,7 +123,6 @@ std::vector<Variant> insertBySteps(const std::vector<Variant>& data) {
   const auto lt = [&](const Variant& a, const Variant& b) {
     return test(a, b, [](auto o) { return o < 0; });
   };
-  std::vector<Variant> out;
   for (const Variant& x : data) {
     if (out.empty()) {
       out.push_back(x);
@@ -177,6 +180,74 @@ TEST_F(VariantSorterTest, MatchesTheInsertionStepsOnRandomDataWithManyEqualItems
       ASSERT_EQ(result(), expected);
     }
   }
+}
+
+// An item's type and exact representation: tells -0 from 0 and one NaN from another.
+std::string representation(const Variant& v) {
+  if (const Double* d = v.getIf<Double>()) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, d, sizeof bits);
+    return "Double " + std::to_string(bits);
+  }
+  return describe(v);
+}
+
+std::vector<std::string> representations(const std::vector<Variant>& items) {
+  std::vector<std::string> out;
+  for (const Variant& v : items) out.push_back(representation(v));
+  return out;
+}
+
+// Plain items (no objects) of every kind the ordering takes, equal ones of many
+// representations among them, enough to fill many chunks of the sorter's own.
+std::vector<Variant> plainItems(std::mt19937& random, int size) {
+  const Variant kinds[] = {
+      Double{0.0},   Double{-0.0}, Double{1.0}, Double{2.5},   std::nan("1"),        std::nan("2"),
+      Long{0},       Long{1},      Integer{2},  Boolean{true}, *Decimal::parse("1"), Variant(u"1"),
+      Variant(u"a"), Empty{},      Null{},      Single{2.5f}};
+  std::vector<Variant> data;
+  for (int i = 0; i < size; ++i) {
+    // Mostly Doubles, as a column of coordinates is.
+    const auto pick = random() % 3 == 0 ? random() % std::size(kinds) : random() % 4;
+    data.push_back(pick < 4 && random() % 2 == 0 ? Variant(static_cast<Double>(random() % 50))
+                                                 : kinds[pick]);
+  }
+  return data;
+}
+
+TEST_F(VariantSorterTest, PlainItemsLandWhereTheInsertionStepsPutThem) {
+  std::mt19937 random(4242);
+  for (const int size : {1, 2, 3, 17, 600, 2500, 6000}) {
+    SCOPED_TRACE(::testing::Message() << "size " << size);
+    const auto data = plainItems(random, size);
+    sort(data);
+    std::vector<Variant> placed(sorter->Result()->begin(), sorter->Result()->end());
+    ASSERT_EQ(representations(placed), representations(insertBySteps(data)));
+  }
+}
+
+TEST_F(VariantSorterTest, AHandlerReadingResultSeesTheItemsSoFarAndTheRunGoesOn) {
+  std::mt19937 random(99);
+  const auto data = plainItems(random, 3000);
+  const std::vector<Variant> before(data.begin(), data.begin() + 1000);
+  const std::vector<Variant> after(data.begin() + 1000, data.end());
+  const Variant own(u"the handler's own");
+  sorter->EventFrequency(1001);
+  std::vector<Variant> seen;
+  events->handler = [&](Long count, Boolean&) {
+    if (count != 1001) return;
+    const auto soFar = sorter->Result();
+    seen.assign(soFar->begin(), soFar->end());
+    soFar->Add(own, Missing{}, Long{1});  // before the first, out of order
+  };
+  sort(data);
+  const auto sortedBefore = insertBySteps(before);
+  EXPECT_EQ(representations(seen), representations(sortedBefore));
+  // The run goes on in the collection as the handler left it.
+  std::vector<Variant> state{own};
+  state.insert(state.end(), sortedBefore.begin(), sortedBefore.end());
+  std::vector<Variant> placed(sorter->Result()->begin(), sorter->Result()->end());
+  EXPECT_EQ(representations(placed), representations(insertBySteps(after, state)));
 }
 
 TEST_F(VariantSorterTest, RaisesOnItemAtMultiplesOfTheFrequencyBeforeTheItemGoesIn) {
