@@ -88,8 +88,8 @@ class Collection : public Dispatch {
   struct Node {
     Variant value;
     std::unique_ptr<String> key;  ///< most items have none: a pointer keeps nodes small
-    Chunk* chunk = nullptr;  ///< null once removed
-    Node* next = nullptr;    ///< once removed: the member that followed it, held
+    Chunk* chunk = nullptr;       ///< null once removed
+    Node* next = nullptr;         ///< once removed: the member that followed it, held
     std::uint32_t holders = 1;
   };
   struct Chunk {
