@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ra_riz/frame/messages.h"
+#include "ra_riz/model/chunk_sums.h"
 #include "ra_riz/model/error.h"
 
 namespace ra_riz {
@@ -34,8 +35,8 @@ bool atMost(const Variant& a, const Variant& b) {
 // The items a run has placed, in order, kept apart from its result collection
 // until someone looks: the same binary insertion on the same positions, with the
 // same comparisons, into a structure made for it. The items stay where they were
-// taken (a pool in the order of Data); chunks of at most 2 * kChunk indices hold the
-// order, with a Fenwick tree over the chunk sizes to find a position.
+// taken (a pool in the order of Data); chunks of at most 2 * kChunk slots hold the
+// order, with partial sums of the chunk sizes to find a position.
 class PlacedItems {
  public:
   // A Double is kept in its slot (comparing two then reads the chunk alone, and the
@@ -70,7 +71,7 @@ class PlacedItems {
     ++count_;
     if (chunks_.empty()) {
       chunks_.emplace_back();
-      fenwick_.assign(2, 0);
+      sums_.rebuild(1, [](std::size_t) { return std::size_t{0}; });
     }
     std::size_t chunk = 0;
     std::size_t offset = 0;
@@ -83,7 +84,7 @@ class PlacedItems {
     auto& target = chunks_[chunk];
     target.insert(target.begin() + static_cast<std::ptrdiff_t>(offset), slot);
     if (target.size() < 2 * kChunk) {
-      for (std::size_t i = chunk + 1; i < fenwick_.size(); i += i & (~i + 1)) ++fenwick_[i];
+      sums_.add(chunk, 1);
     } else {
       std::vector<Slot> upper(target.begin() + kChunk, target.end());
       target.resize(kChunk);
@@ -104,7 +105,7 @@ class PlacedItems {
     count_ = 0;
     pool_.clear();
     chunks_.clear();
-    fenwick_.clear();
+    sums_.clear();
     cacheChunk_ = kNone;
   }
 
@@ -113,12 +114,7 @@ class PlacedItems {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   void rebuild() {
-    fenwick_.assign(chunks_.size() + 1, 0);
-    for (std::size_t i = 1; i < fenwick_.size(); ++i) {
-      fenwick_[i] += chunks_[i - 1].size();
-      const std::size_t parent = i + (i & (~i + 1));
-      if (parent < fenwick_.size()) fenwick_[parent] += fenwick_[i];
-    }
+    sums_.rebuild(chunks_.size(), [this](std::size_t i) { return chunks_[i].size(); });
   }
 
   // Chunk and offset of a position from 0. The search narrows to one chunk after a
@@ -128,16 +124,7 @@ class PlacedItems {
         position - cacheStart_ < chunks_[cacheChunk_].size()) {
       return {cacheChunk_, position - cacheStart_};
     }
-    std::size_t chunk = 0;
-    std::size_t rest = position;
-    std::size_t step = 1;
-    while (step * 2 < fenwick_.size()) step *= 2;
-    for (; step > 0; step /= 2) {
-      if (chunk + step < fenwick_.size() && fenwick_[chunk + step] <= rest) {
-        chunk += step;
-        rest -= fenwick_[chunk];
-      }
-    }
+    const auto [chunk, rest] = sums_.locate(position);
     cacheChunk_ = chunk;
     cacheStart_ = position - rest;
     return {chunk, rest};
@@ -146,7 +133,7 @@ class PlacedItems {
   std::size_t count_ = 0;
   std::vector<Variant> pool_;
   std::vector<std::vector<Slot>> chunks_;
-  std::vector<std::size_t> fenwick_;  // 1-based partial sums of the chunk sizes
+  ChunkSums sums_;
   std::size_t cacheChunk_ = kNone;
   std::size_t cacheStart_ = 0;
 };

@@ -36,23 +36,12 @@ void Collection::detach(Node* node, Node* next) {
   --node->holders;
 }
 
-void Collection::addToChunk(std::size_t chunk, long delta) {
-  for (std::size_t i = chunk + 1; i < fenwick_.size(); i += i & (~i + 1)) {
-    fenwick_[i] = static_cast<std::size_t>(static_cast<long>(fenwick_[i]) + delta);
-  }
-}
-
 // Chunks from `chunk` on changed places: their numbers and the sums are rebuilt.
 // That happens when a chunk splits (once per kChunkMax / 2 inserts at most) or
 // empties.
 void Collection::renumberFrom(std::size_t chunk) {
   for (std::size_t i = chunk; i < chunks_.size(); ++i) chunks_[i]->index = i;
-  fenwick_.assign(chunks_.size() + 1, 0);
-  for (std::size_t i = 1; i < fenwick_.size(); ++i) {
-    fenwick_[i] += chunks_[i - 1]->items.size();
-    const std::size_t parent = i + (i & (~i + 1));
-    if (parent < fenwick_.size()) fenwick_[parent] += fenwick_[i];
-  }
+  sums_.rebuild(chunks_.size(), [this](std::size_t i) { return chunks_[i]->items.size(); });
 }
 
 Collection::const_iterator& Collection::const_iterator::operator++() {
@@ -85,28 +74,14 @@ Collection::const_iterator& Collection::const_iterator::operator++() {
 
 Collection::const_iterator Collection::entry(Long position) const {
   if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
-  const auto [chunk, offset] = locate(static_cast<std::size_t>(position - 1));
+  const auto [chunk, offset] = sums_.locate(static_cast<std::size_t>(position - 1));
   const_iterator it(chunks_[chunk]->items[offset]);
   it.offset_ = offset;
   return it;
 }
 
-std::pair<std::size_t, std::size_t> Collection::locate(std::size_t position) const {
-  // The last chunk whose preceding positions number at most `position`.
-  std::size_t chunk = 0;
-  std::size_t step = 1;
-  while (step * 2 < fenwick_.size()) step *= 2;
-  for (; step > 0; step /= 2) {
-    if (chunk + step < fenwick_.size() && fenwick_[chunk + step] <= position) {
-      chunk += step;
-      position -= fenwick_[chunk];
-    }
-  }
-  return {chunk, position};
-}
-
 Collection::Node* Collection::nodeAt(std::size_t position) const {
-  const auto [chunk, offset] = locate(position);
+  const auto [chunk, offset] = sums_.locate(position);
   return chunks_[chunk]->items[offset];
 }
 
@@ -119,7 +94,7 @@ void Collection::insertAt(std::size_t position, Node* node) {
   // The end of the collection belongs to the last chunk.
   auto [chunk, offset] = position == count_
                              ? std::pair{chunks_.size() - 1, chunks_.back()->items.size()}
-                             : locate(position);
+                             : sums_.locate(position);
   Chunk& target = *chunks_[chunk];
   if (chunk + 1 == chunks_.size() && offset == kChunkMax) {
     // Appending to a full last chunk starts the next one: a collection filled in
@@ -131,17 +106,14 @@ void Collection::insertAt(std::size_t position, Node* node) {
     node->chunk = next.get();
     chunks_.push_back(std::move(next));
     ++count_;
-    const std::size_t i = chunks_.size();
-    std::size_t sum = 1;
-    for (std::size_t j = i - 1; j > i - (i & (~i + 1)); j -= j & (~j + 1)) sum += fenwick_[j];
-    fenwick_.push_back(sum);
+    sums_.append(1);
     return;
   }
   target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(offset), node);
   node->chunk = &target;
   ++count_;
   if (target.items.size() <= kChunkMax) {
-    addToChunk(chunk, 1);
+    sums_.add(chunk, 1);
     return;
   }
   auto upper = std::make_unique<Chunk>();
@@ -155,7 +127,7 @@ void Collection::insertAt(std::size_t position, Node* node) {
 }
 
 void Collection::eraseAt(std::size_t position) {
-  const auto [chunk, offset] = locate(position);
+  const auto [chunk, offset] = sums_.locate(position);
   Chunk& target = *chunks_[chunk];
   Node* node = target.items[offset];
   target.items.erase(target.items.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -164,7 +136,7 @@ void Collection::eraseAt(std::size_t position) {
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk));
     renumberFrom(chunk);
   } else {
-    addToChunk(chunk, -1);
+    sums_.add(chunk, -1);
   }
   // Only a node that something else holds needs to know where the loop goes on.
   Node* next = nullptr;
@@ -178,8 +150,7 @@ std::size_t Collection::positionOf(const Variant& index) const {
     if (found == byKey_.end()) throw Error(err::kInvalidProcedureCall, u"Collection");
     const Node* node = found->second;
     const Chunk& chunk = *node->chunk;
-    std::size_t position = 0;
-    for (std::size_t i = chunk.index; i > 0; i -= i & (~i + 1)) position += fenwick_[i];
+    const std::size_t position = sums_.before(chunk.index);
     const auto within = std::find(chunk.items.begin(), chunk.items.end(), node);
     return position + static_cast<std::size_t>(within - chunk.items.begin());
   }

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "ra_riz/model/chunk_sums.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/variant.h"
 
@@ -99,8 +100,7 @@ class Collection : public Dispatch {
   };
   static constexpr std::size_t kChunkMax = 512;
 
-  std::size_t positionOf(const Variant& index) const;                      ///< 0-based, checked
-  std::pair<std::size_t, std::size_t> locate(std::size_t position) const;  ///< chunk, offset
+  std::size_t positionOf(const Variant& index) const;  ///< 0-based, checked
   Node* nodeAt(std::size_t position) const;
   void insertAt(std::size_t position, Node* node);
   void eraseAt(std::size_t position);
@@ -109,11 +109,10 @@ class Collection : public Dispatch {
   /// Ends the collection's membership of a node that has left chunks_; `next` is
   /// the member that followed it.
   static void detach(Node* node, Node* next);
-  void addToChunk(std::size_t chunk, long delta);
   void renumberFrom(std::size_t chunk);
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
-  std::vector<std::size_t> fenwick_;  ///< 1-based partial sums of the chunk sizes
+  ChunkSums sums_;  ///< of the chunk sizes
   std::size_t count_ = 0;
   std::unordered_map<String, Node*> byKey_;
 };

@@ -35,32 +35,13 @@ void replaceAll(String& text, char16_t from, char16_t to) {
   }
 }
 
-// Plain digits, perhaps after a minus sign, that make a Long: every number
-// convention reads them alike, so the locale need not be asked. Most typed
-// fields hold exactly this.
-std::optional<Long> plainDigits(StringView text) {
+// Up to maxDigits plain digits, perhaps after a minus sign: every number
+// convention reads them alike, so the locale need not be asked. Most typed fields
+// hold exactly this. Eighteen digits still fit 64 bits.
+std::optional<std::int64_t> plainInteger(StringView text, std::size_t maxDigits) {
   const bool negative = text.size() > 1 && text[0] == u'-';
   std::size_t i = negative ? 1 : 0;
-  if (text.size() - i > 10) return std::nullopt;
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
-    if (digit > 9) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<Long>::min() || value > std::numeric_limits<Long>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<Long>(value);
-}
-
-// Up to 18 plain digits, perhaps after a minus sign: exact in 64 bits, and read the
-// same in every number convention.
-std::optional<std::int64_t> plainLongLong(StringView text) {
-  const bool negative = text.size() > 1 && text[0] == u'-';
-  std::size_t i = negative ? 1 : 0;
-  if (text.size() - i > 18) return std::nullopt;
+  if (text.size() - i > maxDigits) return std::nullopt;
   std::int64_t value = 0;
   for (; i < text.size(); ++i) {
     const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
@@ -68,6 +49,16 @@ std::optional<std::int64_t> plainLongLong(StringView text) {
     value = value * 10 + digit;
   }
   return negative ? -value : value;
+}
+
+// Plain digits that make a Long.
+std::optional<Long> plainDigits(StringView text) {
+  const auto value = plainInteger(text, 10);
+  if (!value || *value < std::numeric_limits<Long>::min() ||
+      *value > std::numeric_limits<Long>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<Long>(*value);
 }
 
 // A whole-number or Double limit as a long double, whose 64-bit mantissa holds both
@@ -102,7 +93,7 @@ Parsed<Long> parseLong(StringView text, Long min, Long max) {
 Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max) {
   if (text.empty()) return {{}, failure::kEmpty};
   if (!endsWithDigit(text)) return {{}, failure::kLastNotDigit};
-  if (const auto plain = plainLongLong(text)) {
+  if (const auto plain = plainInteger(text, 18)) {
     const auto lo = min.isMissing() ? std::optional<long double>(0) : plainLimit(min);
     const auto hi = max.isMissing() ? std::optional<long double>(1e20) : plainLimit(max);
     if (lo && hi) {
