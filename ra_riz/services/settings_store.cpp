@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
@@ -192,14 +196,78 @@ int pageSize(sqlite3* db) {
   return size;
 }
 
+// The header of the WAL index, as SQLite keeps it at the start of the journal's
+// shared memory: two copies of 48 bytes. A writer fills the second, then the
+// first; a reader that finds both the same has one whole header, the check SQLite
+// itself makes. Word 0 is the index format, byte 12 says it is set up.
+using WalHeader = std::array<std::uint32_t, 12>;
+constexpr std::uint32_t kWalIndexFormat = 3007000;
+
+bool readWalHeader(volatile void* region, WalHeader& first) {
+  auto* words = static_cast<std::uint32_t*>(const_cast<void*>(region));
+  WalHeader second;
+  for (std::size_t i = 0; i < first.size(); ++i)
+    first[i] = __atomic_load_n(words + i, __ATOMIC_RELAXED);
+  std::atomic_thread_fence(std::memory_order_acquire);
+  for (std::size_t i = 0; i < second.size(); ++i) {
+    second[i] = __atomic_load_n(words + first.size() + i, __ATOMIC_RELAXED);
+  }
+  unsigned char setUp[4];
+  std::memcpy(setUp, &first[3], sizeof setUp);
+  return first == second && first[0] == kWalIndexFormat && setUp[0] != 0;
+}
+
 }  // namespace
+
+// Values read under one header of the WAL index: (application, section, key) ->
+// the value, or none where the key is not there. Looked up without copying the
+// address.
+struct SqliteSettingsStore::ReadCache {
+  struct Key {
+    String application, section, key;
+  };
+  struct View {
+    const String& application;
+    const String& section;
+    const String& key;
+  };
+  struct Hash {
+    using is_transparent = void;
+    static std::size_t of(const String& a, const String& s, const String& k) {
+      const std::hash<std::u16string_view> hash;
+      std::size_t h = hash(a);
+      h = h * 31 + hash(s);
+      return h * 31 + hash(k);
+    }
+    std::size_t operator()(const Key& k) const { return of(k.application, k.section, k.key); }
+    std::size_t operator()(const View& v) const { return of(v.application, v.section, v.key); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return a.key == b.key && a.section == b.section && a.application == b.application;
+    }
+  };
+  /// A host reading ever new keys does not make it grow without end.
+  static constexpr std::size_t kLimit = 4096;
+
+  void clear() {
+    values.clear();
+    tagged = false;
+  }
+
+  WalHeader header{};
+  bool tagged = false;  ///< the values were read under header
+  std::unordered_map<Key, std::optional<String>, Hash, Equal> values;
+};
 
 // kReady: marked, the table as this version makes it. kNew: nothing in it yet.
 // kFirstVersion: the first format, to be marked at the first write.
 enum class SqliteSettingsStore::Owner { kReady, kNew, kFirstVersion };
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, std::chrono::milliseconds busyWait)
-    : path_(std::move(path)), busyWait_(busyWait) {}
+    : cache_(std::make_unique<ReadCache>()), path_(std::move(path)), busyWait_(busyWait) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() { disconnect(); }
 
@@ -213,6 +281,37 @@ void SqliteSettingsStore::disconnect() {
   db_ = nullptr;
   tableReady_ = false;
   writesReady_ = false;
+  wal_ = false;
+  walIndex_ = nullptr;
+  cache_->clear();
+}
+
+// Called once a read has run in WAL mode, so that SQLite has the journal's shared
+// memory mapped already: region 0 is then looked up, never created.
+void SqliteSettingsStore::watchChanges() {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+      file == nullptr) {
+    return;
+  }
+  const sqlite3_io_methods* io = file->pMethods;
+  if (io == nullptr || io->iVersion < 2 || io->xShmMap == nullptr) return;
+  volatile void* region = nullptr;
+  constexpr int kRegionSize = 32 * 1024;
+  if (io->xShmMap(file, 0, kRegionSize, 0, &region) == SQLITE_OK) walIndex_ = region;
+}
+
+bool SqliteSettingsStore::cacheCurrent() {
+  WalHeader now;
+  if (walIndex_ == nullptr || !readWalHeader(walIndex_, now)) {
+    cache_->clear();
+    return false;
+  }
+  if (cache_->tagged && now == cache_->header) return true;
+  cache_->values.clear();
+  cache_->header = now;
+  cache_->tagged = true;
+  return false;
 }
 
 std::string SqliteSettingsStore::defaultPath() {
@@ -487,7 +586,8 @@ sqlite3* SqliteSettingsStore::connection() {
   tableReady_ = found != Owner::kNew;
   std::vector<std::string> mode;
   exec("PRAGMA journal_mode", kUnreadable, &mode);
-  writesReady_ = found == Owner::kReady && !mode.empty() && mode[0] == "wal";
+  wal_ = !mode.empty() && mode[0] == "wal";
+  writesReady_ = found == Owner::kReady && wal_;
   return db_;
 }
 
@@ -525,6 +625,7 @@ void SqliteSettingsStore::prepareForWrites() {
   exec("COMMIT", "cannot set up the store");
   tableReady_ = true;
   writesReady_ = true;
+  wal_ = true;
 }
 
 void SqliteSettingsStore::save(const String& application, const String& section, const String& key,
@@ -553,21 +654,35 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
   sqlite3* db = connection();
   if (!hasTable()) return defaultValue;
-  Statement select(db, select_,
-                   "SELECT value FROM settings WHERE application = ? AND section = ? AND key = ?");
-  if (!select.ok()) fail("cannot prepare a read", select.rc());
-  select.bind(1, application);
-  select.bind(2, section);
-  select.bind(3, key);
-  int rc = SQLITE_OK;
-  for (int tries = 0; isBusy(rc = select.step()) && pause(tries); ++tries) select.reset();
-  if (rc == SQLITE_ROW) {
-    String value;
-    if (!select.column(0, value)) fail("cannot read", kNotText);
-    return value;
+  // The header is read before the file: a value read now is at least that new.
+  if (cacheCurrent()) {
+    const auto it = cache_->values.find(ReadCache::View{application, section, key});
+    if (it != cache_->values.end()) return it->second ? *it->second : defaultValue;
   }
-  if (rc != SQLITE_DONE) fail("cannot read", rc);
-  return defaultValue;
+  std::optional<String> found;
+  {
+    Statement select(
+        db, select_,
+        "SELECT value FROM settings WHERE application = ? AND section = ? AND key = ?");
+    if (!select.ok()) fail("cannot prepare a read", select.rc());
+    select.bind(1, application);
+    select.bind(2, section);
+    select.bind(3, key);
+    int rc = SQLITE_OK;
+    for (int tries = 0; isBusy(rc = select.step()) && pause(tries); ++tries) select.reset();
+    if (rc == SQLITE_ROW) {
+      if (!select.column(0, found.emplace())) fail("cannot read", kNotText);
+    } else if (rc != SQLITE_DONE) {
+      fail("cannot read", rc);
+    }
+  }
+  if (walIndex_ == nullptr && wal_) {
+    watchChanges();
+  } else if (cache_->tagged) {
+    if (cache_->values.size() >= ReadCache::kLimit) cache_->values.clear();
+    cache_->values.emplace(ReadCache::Key{application, section, key}, found);
+  }
+  return found ? *std::move(found) : defaultValue;
 }
 
 std::vector<std::pair<String, String>> SqliteSettingsStore::list(const String& application,

@@ -46,7 +46,14 @@ class SettingsStore {
 /// creates it 0600, and SQLite gives the -wal and -shm files the same mode.
 ///
 /// The WAL journal lets several processes of the user write at once; each write is
-/// one transaction; values travel only through prepared statements. Nothing is
+/// one transaction; values travel only through prepared statements. Values read are
+/// kept in the process and served again while the header of the WAL index in the
+/// journal's shared memory stays as it was: every commit, by any process, rewrites
+/// that header before it returns, so a read still sees every value committed before
+/// it began. A commit cut short by a killed writer either never reached the header
+/// (and is not there for any reader) or is completed by the next reader's recovery,
+/// which rewrites the header too; a header caught mid-update sends the read to the
+/// file. Nothing is
 /// written into a file before the first save (an absent one is created empty), so
 /// a file the user may read but not write (its mode, a read-only file system) is
 /// read as usual, and every write to it raises error 75 saying it is read-only; a
@@ -121,6 +128,15 @@ class SqliteSettingsStore : public SettingsStore {
   [[noreturn]] void refuse(const std::string& what, const std::string& reason);
   [[noreturn]] void refuse(const std::string& what, int rc);
 
+  /// Under mutex_ too. The WAL index's header as read now, and whether it is the
+  /// one the cached values were read under (false clears them).
+  bool cacheCurrent();
+  void watchChanges();
+
+  struct ReadCache;
+  std::unique_ptr<ReadCache> cache_;
+  volatile void* walIndex_ = nullptr;  ///< region 0 of the WAL's shared memory, once open
+
   std::mutex mutex_;
   std::string path_;
   std::chrono::milliseconds busyWait_;
@@ -130,6 +146,7 @@ class SqliteSettingsStore : public SettingsStore {
   std::string readOnlyReason_;
   bool tableReady_ = false;         ///< the settings table can be read
   bool writesReady_ = false;        ///< marked, in WAL, ready for writes
+  bool wal_ = false;                ///< the file is in WAL mode
   sqlite3_stmt* upsert_ = nullptr;  ///< kept prepared for the connection's life
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* list_ = nullptr;

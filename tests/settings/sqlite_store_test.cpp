@@ -353,6 +353,185 @@ TEST_F(SqliteStoreTest, AWriterKilledMidWriteLosesNoAcknowledgedWrite) {
   }
 }
 
+// A read made after another process's write returned sees it, while the values
+// read in between are served from memory.
+TEST_F(SqliteStoreTest, AReadAfterAnotherProcesssCommitIsFresh) {
+  constexpr int kRounds = 200;
+  SqliteSettingsStore store(path());
+  store.save(u"App", u"Settings", u"k", u"start");
+  EXPECT_EQ(store.read(u"App", u"Settings", u"late", u"none"), u"none");
+  int acks[2];
+  int go[2];
+  ASSERT_EQ(::pipe(acks), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t child = spawn(path(), [&](SqliteSettingsStore& own) {
+    ::close(acks[0]);
+    ::close(go[1]);
+    for (int i = 0; i < kRounds; ++i) {
+      own.save(u"App", u"Settings", u"k", fromUtf8(std::to_string(i)));
+      if (i == kRounds / 2) own.save(u"App", u"Settings", u"late", u"here");
+      char c = 0;
+      if (::write(acks[1], &i, sizeof i) != sizeof i || ::read(go[0], &c, 1) != 1) throw 1;
+    }
+  });
+  ::close(acks[1]);
+  ::close(go[0]);
+  for (int i = 0; i < kRounds; ++i) {
+    int got = -1;
+    ASSERT_EQ(::read(acks[0], &got, sizeof got), static_cast<ssize_t>(sizeof got));
+    ASSERT_EQ(store.read(u"App", u"Settings", u"k", u""), fromUtf8(std::to_string(i)));
+    ASSERT_EQ(store.read(u"App", u"Settings", u"k", u""), fromUtf8(std::to_string(i)));
+    ASSERT_EQ(store.read(u"App", u"Settings", u"late", u"none"),
+              i < kRounds / 2 ? u"none" : u"here");
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+  }
+  ::close(acks[0]);
+  ::close(go[1]);
+  EXPECT_EQ(waitFor(child), 0);
+  // The store's own writes are seen at once too.
+  store.save(u"App", u"Settings", u"k", u"own");
+  EXPECT_EQ(store.read(u"App", u"Settings", u"k", u""), u"own");
+}
+
+// A default VFS that passes every call to the real one and kills the process at
+// the given call that writes, syncs, locks or touches the shared memory.
+namespace killing_vfs {
+
+sqlite3_vfs* real = nullptr;
+int countdown = 0;  ///< calls left before the kill; 0: never
+
+void step() {
+  if (countdown > 0 && --countdown == 0) ::raise(SIGKILL);
+}
+
+struct File {
+  sqlite3_file base;
+  sqlite3_file* inner;
+};
+sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+const sqlite3_io_methods* io(sqlite3_file* f) { return in(f)->pMethods; }
+
+int xClose(sqlite3_file* f) { return io(f)->xClose(in(f)); }
+int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return io(f)->xRead(in(f), b, n, o); }
+int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  step();
+  return io(f)->xWrite(in(f), b, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 n) {
+  step();
+  return io(f)->xTruncate(in(f), n);
+}
+int xSync(sqlite3_file* f, int flags) {
+  step();
+  return io(f)->xSync(in(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return io(f)->xFileSize(in(f), n); }
+int xLock(sqlite3_file* f, int l) {
+  step();
+  return io(f)->xLock(in(f), l);
+}
+int xUnlock(sqlite3_file* f, int l) {
+  step();
+  return io(f)->xUnlock(in(f), l);
+}
+int xCheckReservedLock(sqlite3_file* f, int* r) { return io(f)->xCheckReservedLock(in(f), r); }
+int xFileControl(sqlite3_file* f, int op, void* a) { return io(f)->xFileControl(in(f), op, a); }
+int xSectorSize(sqlite3_file* f) { return io(f)->xSectorSize(in(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return io(f)->xDeviceCharacteristics(in(f)); }
+int xShmMap(sqlite3_file* f, int r, int size, int extend, void volatile** p) {
+  step();
+  return io(f)->xShmMap(in(f), r, size, extend, p);
+}
+int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  step();
+  return io(f)->xShmLock(in(f), offset, n, flags);
+}
+void xShmBarrier(sqlite3_file* f) {
+  step();
+  io(f)->xShmBarrier(in(f));
+}
+int xShmUnmap(sqlite3_file* f, int del) {
+  step();
+  return io(f)->xShmUnmap(in(f), del);
+}
+
+const sqlite3_io_methods methods = {2,
+                                    xClose,
+                                    xRead,
+                                    xWrite,
+                                    xTruncate,
+                                    xSync,
+                                    xFileSize,
+                                    xLock,
+                                    xUnlock,
+                                    xCheckReservedLock,
+                                    xFileControl,
+                                    xSectorSize,
+                                    xDeviceCharacteristics,
+                                    xShmMap,
+                                    xShmLock,
+                                    xShmBarrier,
+                                    xShmUnmap,
+                                    nullptr,
+                                    nullptr};
+
+int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+  auto* file = reinterpret_cast<File*>(f);
+  file->base.pMethods = nullptr;
+  file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+  const int rc = real->xOpen(real, name, file->inner, flags, out);
+  if (file->inner->pMethods != nullptr) file->base.pMethods = &methods;
+  return rc;
+}
+
+// In a child only: every connection opened after this goes through it.
+void install() {
+  static sqlite3_vfs vfs;
+  real = sqlite3_vfs_find(nullptr);
+  vfs = *real;
+  vfs.zName = "killing";
+  vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+  vfs.xOpen = xOpen;
+  sqlite3_vfs_register(&vfs, 1);
+}
+
+}  // namespace killing_vfs
+
+// A writer killed at each call of its write in turn: a reader whose value was
+// served from memory before reads exactly what a new connection reads.
+TEST_F(SqliteStoreTest, AWriterKilledAtAnyStepLeavesNoReaderStale) {
+  SqliteSettingsStore reader(path());
+  reader.save(u"App", u"Settings", u"k", u"first");
+  int killAt = 1;
+  for (;; ++killAt) {
+    SCOPED_TRACE("killed at call " + std::to_string(killAt));
+    // Read twice: the second is served from memory.
+    const String before = reader.read(u"App", u"Settings", u"k", u"");
+    ASSERT_EQ(reader.read(u"App", u"Settings", u"k", u""), before);
+    const pid_t child = spawn(path(), [killAt](SqliteSettingsStore& own) {
+      killing_vfs::install();
+      own.read(u"App", u"Settings", u"k", u"");  // opened before the count starts
+      killing_vfs::countdown = killAt;
+      own.save(u"App", u"Settings", u"k", fromUtf8("written " + std::to_string(killAt)));
+      killing_vfs::countdown = 0;
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const String cached = reader.read(u"App", u"Settings", u"k", u"");
+    const String fresh = SqliteSettingsStore(path()).read(u"App", u"Settings", u"k", u"");
+    ASSERT_EQ(cached, fresh);
+    ASSERT_EQ(reader.read(u"App", u"Settings", u"k", u""), fresh);
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(fresh, fromUtf8("written " + std::to_string(killAt)));
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_LT(killAt, 1000) << "the write never finished";
+  }
+  EXPECT_GT(killAt, 5) << "a write takes more calls than that";
+}
+
 TEST_F(SqliteStoreTest, MissingFoldersAreCreatedUserOnly) {
   const std::string file = dir_ + "/a/b/settings.sqlite3";
   SqliteSettingsStore store(file);
