@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <tuple>
 #include <utility>
 
@@ -32,22 +33,67 @@ bool atMost(const Variant& a, const Variant& b) {
   return order && *order <= 0;
 }
 
+// The first four units of a text as one number: when two texts' numbers differ,
+// they order the texts as their units do (a missing unit counts as 0, below any
+// unit that is there); when they are the same, the texts decide.
+std::uint64_t prefixOf(const String& text) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 4; ++i) prefix = prefix << 16 | (i < text.size() ? text[i] : 0u);
+  return prefix;
+}
+
 // The items a run has placed, in order, kept apart from its result collection
 // until someone looks: the same binary insertion on the same positions, with the
-// same comparisons, into a structure made for it. The items stay where they were
-// taken (a pool in the order of Data); chunks of at most 2 * kChunk slots hold the
-// order, with partial sums of the chunk sizes to find a position.
+// same comparisons, into a structure made for it. The items stay where they are,
+// in Data's entries, which the structure holds (an entry removed meanwhile stays
+// readable); chunks of at most 2 * kChunk slots hold the order, with partial sums
+// of the chunk sizes to find a position.
+//
+// While every item is a Double that is a number or a text, the ordering is total
+// and no comparison runs host code, so the items are only gathered as they come
+// and placed when the order is needed (settle), by a merge sort: binary insertion
+// puts an item among the equal ones before it by a fixed rule (see settle), so
+// equal items can be laid out afterwards exactly as it would have.
 class PlacedItems {
  public:
+  enum class Kind : std::uint8_t { kDouble, kText, kOther };
   // A Double is kept in its slot (comparing two then reads the chunk alone, and the
-  // Variant is made again from the same bits); any other item in the pool.
+  // Variant is made again from the same bits); a text keeps its first units there,
+  // which decide most comparisons without reaching the text itself.
+  // 16 bytes: the kind lives in the top bits of the walk number.
   struct Slot {
-    double number;
+    union {
+      double number;
+      std::uint64_t prefix;
+    };
     std::uint32_t index;  // in the pool, for an item that is not a Double
-    bool isDouble;
-  };
+    std::uint32_t marks;  // the kind, and the number in the run's walk of Data, from 1
 
-  std::size_t size() const { return count_; }
+    Kind kind() const { return static_cast<Kind>(marks >> kTakenBits); }
+    std::uint32_t taken() const { return marks & kTakenMask; }
+  };
+  static constexpr int kTakenBits = 30;
+  static constexpr std::uint32_t kTakenMask = (std::uint32_t{1} << kTakenBits) - 1;
+  /// The most items a run places apart; the rest go into the collection.
+  static constexpr std::uint32_t kMostTaken = kTakenMask;
+
+  std::size_t size() const { return gathering_ ? gathered_.size() : count_; }
+
+  // Takes the entry's item, the taken-th of the walk, while the items can be
+  // gathered; otherwise places what was gathered and says no, and the caller
+  // places the item by the insertion steps.
+  bool gather(const Collection::const_iterator& entry, std::uint32_t taken) {
+    if (!gathering_) return false;
+    const Variant& item = *entry;
+    const Double* number = item.getIf<Double>();
+    const String* text = number == nullptr ? item.getIf<String>() : nullptr;
+    if ((number == nullptr || std::isnan(*number)) && text == nullptr) {
+      settle();
+      return false;
+    }
+    gathered_.push_back(slotOf(entry, taken));
+    return true;
+  }
 
   // The slot at a position from 1, and its item.
   const Slot& at(std::size_t position) {
@@ -56,18 +102,18 @@ class PlacedItems {
   }
   // The item of a slot; a Double is made again in scratch.
   const Variant& item(const Slot& slot, Variant& scratch) const {
-    if (!slot.isDouble) return pool_[slot.index];
+    if (slot.kind() != Kind::kDouble) return *pool_[slot.index];
     scratch = slot.number;
     return scratch;
   }
+  const String& text(const Slot& slot) const { return *pool_[slot.index]->getIf<String>(); }
 
-  // The new item lands at the position (1 to size + 1).
-  void insertAt(std::size_t position, const Variant& item) {
+  // The entry's item, the taken-th of the walk, lands at the position (1 to size + 1).
+  // Only once settled.
+  void insertAt(std::size_t position, const Collection::const_iterator& entry,
+                std::uint32_t taken) {
     const std::size_t count = count_;
-    const Double* number = item.getIf<Double>();
-    const Slot slot{number != nullptr ? *number : 0.0, static_cast<std::uint32_t>(pool_.size()),
-                    number != nullptr};
-    if (number == nullptr) pool_.push_back(item);
+    const Slot slot = slotOf(entry, taken);
     ++count_;
     if (chunks_.empty()) {
       chunks_.emplace_back();
@@ -94,12 +140,78 @@ class PlacedItems {
     cacheChunk_ = kNone;
   }
 
-  // Every item in order, moved out; the structure is empty afterwards.
+  // Places the gathered items as the insertion steps would have, one after another.
+  //
+  // Those steps put a new item x, among the items equal to it already placed (a
+  // run, in order), right after the first of them: the search ends on the
+  // boundary below the run, and x is not less than the run's first. Where nothing
+  // smaller than x has come yet, the run opens the whole order and the search's
+  // lower end is never tested: x then goes first when the run holds one item, and
+  // after the second when it holds more. So each run of equal items is the same
+  // whatever came between them, and is laid out here from its items in the order
+  // they came, each knowing whether anything smaller had come before it.
+  void settle() {
+    if (!gathering_) return;
+    gathering_ = false;
+    const std::size_t n = gathered_.size();
+    const auto less = [this](const Slot& a, const Slot& b) { return keyLess(a, b); };
+    // Gathered items are the walk's first n: item i was taken (i + 1)-th.
+    std::vector<bool> opensOrder(n);
+    for (std::size_t i = 0, least = 0; i < n; ++i) {
+      opensOrder[i] = !less(gathered_[least], gathered_[i]);
+      if (less(gathered_[i], gathered_[least])) least = i;
+    }
+    std::stable_sort(gathered_.begin(), gathered_.end(), less);
+    std::deque<Slot> run;
+    std::vector<Slot> chunk;
+    const auto emit = [&](const Slot& slot) {
+      chunk.push_back(slot);
+      if (chunk.size() == kChunk) chunks_.push_back(std::exchange(chunk, {}));
+    };
+    for (std::size_t i = 0; i < n;) {
+      std::size_t end = i + 1;
+      while (end < n && !less(gathered_[i], gathered_[end])) ++end;
+      run.clear();
+      for (; i < end; ++i) {
+        const Slot& slot = gathered_[i];
+        if (run.empty()) {
+          run.push_back(slot);
+        } else if (!opensOrder[slot.taken() - 1]) {
+          run.insert(run.begin() + 1, slot);
+        } else if (run.size() == 1) {
+          run.push_front(slot);
+        } else {
+          run.insert(run.begin() + 2, slot);
+        }
+      }
+      for (const Slot& slot : run) emit(slot);
+    }
+    if (!chunk.empty()) chunks_.push_back(std::move(chunk));
+    gathered_ = {};
+    count_ = n;
+    rebuild();
+    cacheChunk_ = kNone;
+  }
+
+  // Where each item was taken in the walk, in order.
+  std::vector<std::uint32_t> order() {
+    settle();
+    std::vector<std::uint32_t> out;
+    out.reserve(count_);
+    for (const auto& chunk : chunks_) {
+      for (const Slot& slot : chunk) out.push_back(slot.taken());
+    }
+    return out;
+  }
+
+  // Every item in order with where it was taken; the structure is empty afterwards.
   template <typename F>
   void drain(F&& take) {
+    settle();
     for (const auto& chunk : chunks_) {
       for (const Slot& slot : chunk) {
-        take(slot.isDouble ? Variant(slot.number) : std::move(pool_[slot.index]));
+        take(slot.kind() == Kind::kDouble ? Variant(slot.number) : Variant(*pool_[slot.index]),
+             slot.taken());
       }
     }
     count_ = 0;
@@ -110,11 +222,36 @@ class PlacedItems {
   }
 
  private:
-  static constexpr std::size_t kChunk = 1024;
+  static constexpr std::size_t kChunk = 512;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   void rebuild() {
     sums_.rebuild(chunks_.size(), [this](std::size_t i) { return chunks_[i].size(); });
+  }
+
+  Slot slotOf(const Collection::const_iterator& entry, std::uint32_t taken) {
+    const Variant& item = *entry;
+    Slot slot{};
+    Kind kind = Kind::kDouble;
+    if (const Double* number = item.getIf<Double>()) {
+      slot.number = *number;
+    } else {
+      const String* text = item.getIf<String>();
+      kind = text != nullptr ? Kind::kText : Kind::kOther;
+      if (text != nullptr) slot.prefix = prefixOf(*text);
+      slot.index = static_cast<std::uint32_t>(pool_.size());
+      pool_.push_back(entry);
+    }
+    slot.marks = static_cast<std::uint32_t>(kind) << kTakenBits | taken;
+    return slot;
+  }
+
+  // The ordering on gathered items: numbers below texts, texts by their units.
+  bool keyLess(const Slot& a, const Slot& b) const {
+    if (a.kind() == Kind::kDouble) return b.kind() != Kind::kDouble || a.number < b.number;
+    if (b.kind() == Kind::kDouble) return false;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return text(a) < text(b);
   }
 
   // Chunk and offset of a position from 0. The search narrows to one chunk after a
@@ -130,8 +267,10 @@ class PlacedItems {
     return {chunk, rest};
   }
 
+  bool gathering_ = true;
+  std::vector<Slot> gathered_;  ///< in the order they came, while gathering
   std::size_t count_ = 0;
-  std::vector<Variant> pool_;
+  std::vector<Collection::const_iterator> pool_;
   std::vector<std::vector<Slot>> chunks_;
   ChunkSums sums_;
   std::size_t cacheChunk_ = kNone;
@@ -139,38 +278,62 @@ class PlacedItems {
 };
 
 // The ordering's tests between a placed item and the current one. Two Doubles are
-// compared as compare() does it (NaN has no order, so every test is false), the
-// rest through compare() itself.
+// compared as compare() does it (NaN has no order, so every test is false), two
+// texts by their units as compare() does, the rest through compare() itself.
 struct Current {
+  explicit Current(const Variant& v)
+      : item(v),
+        number(v.getIf<Double>()),
+        text(v.getIf<String>()),
+        prefix(text != nullptr ? prefixOf(*text) : 0) {}
   const Variant& item;
   const Double* number;
+  const String* text;
+  std::uint64_t prefix;
 };
+using Kind = PlacedItems::Kind;
 bool lessThan(PlacedItems& placed, const PlacedItems::Slot& slot, const Current& current) {
-  if (slot.isDouble && current.number != nullptr) return slot.number < *current.number;
+  if (slot.kind() == Kind::kDouble && current.number != nullptr)
+    return slot.number < *current.number;
+  if (slot.kind() == Kind::kText && current.text != nullptr) {
+    if (slot.prefix != current.prefix) return slot.prefix < current.prefix;
+    return placed.text(slot) < *current.text;
+  }
   Variant scratch;
   return less(placed.item(slot, scratch), current.item);
 }
 bool atLeastAs(PlacedItems& placed, const Current& current, const PlacedItems::Slot& slot) {
-  if (slot.isDouble && current.number != nullptr) return *current.number >= slot.number;
+  if (slot.kind() == Kind::kDouble && current.number != nullptr)
+    return *current.number >= slot.number;
+  if (slot.kind() == Kind::kText && current.text != nullptr) {
+    if (slot.prefix != current.prefix) return current.prefix > slot.prefix;
+    return *current.text >= placed.text(slot);
+  }
   Variant scratch;
   return atLeast(current.item, placed.item(slot, scratch));
 }
 bool atMostAs(PlacedItems& placed, const Current& current, const PlacedItems::Slot& slot) {
-  if (slot.isDouble && current.number != nullptr) return *current.number <= slot.number;
+  if (slot.kind() == Kind::kDouble && current.number != nullptr)
+    return *current.number <= slot.number;
+  if (slot.kind() == Kind::kText && current.text != nullptr) {
+    if (slot.prefix != current.prefix) return current.prefix < slot.prefix;
+    return *current.text <= placed.text(slot);
+  }
   Variant scratch;
   return atMost(current.item, placed.item(slot, scratch));
 }
 
 // insertInto's steps on the placed items, position for position.
-void placeInto(PlacedItems& placed, const Variant& item) {
-  const Current current{item, item.getIf<Double>()};
+void placeInto(PlacedItems& placed, const Collection::const_iterator& entry, std::uint32_t taken) {
+  const Variant& item = *entry;
+  const Current current(item);
   const std::size_t count = placed.size();
   if (count == 0) {
-    placed.insertAt(1, item);
+    placed.insertAt(1, entry, taken);
     return;
   }
   if (count == 1) {
-    placed.insertAt(lessThan(placed, placed.at(1), current) ? 2 : 1, item);
+    placed.insertAt(lessThan(placed, placed.at(1), current) ? 2 : 1, entry, taken);
     return;
   }
   std::size_t low = 1;
@@ -179,11 +342,11 @@ void placeInto(PlacedItems& placed, const Variant& item) {
     const std::size_t mid = (low + high) / 2;
     if (high - low == 1) {
       if (atLeastAs(placed, current, placed.at(mid + 1))) {
-        placed.insertAt(mid + 2, item);
+        placed.insertAt(mid + 2, entry, taken);
       } else if (atMostAs(placed, current, placed.at(mid))) {
-        placed.insertAt(mid, item);
+        placed.insertAt(mid, entry, taken);
       } else {
-        placed.insertAt(mid + 1, item);
+        placed.insertAt(mid + 1, entry, taken);
       }
       return;
     }
@@ -199,25 +362,44 @@ void placeInto(PlacedItems& placed, const Variant& item) {
 
 // One Sort: its result collection and, until someone reads Result or an object
 // item arrives (whose comparison runs host code), the items placed apart from it.
+// A run that ends apart is kept by the sorter as it is: the collection is filled
+// when Result is first read, which a caller of order() alone never does.
 struct VariantSorter::Run {
   explicit Run(std::shared_ptr<Collection> into) : result(std::move(into)) {}
   std::shared_ptr<Collection> result;
   PlacedItems placed;
   bool apart = true;
+  bool ended = false;
+  std::vector<std::uint32_t> order;  ///< once an ended run is handed over
 
   // Moves the placed items into the result collection; from then on the run
   // inserts there directly.
   void handOver() {
     if (!apart) return;
     apart = false;
-    placed.drain([this](Variant&& item) { result->Add(std::move(item)); });
+    if (ended) order.reserve(placed.size());
+    placed.drain([this](Variant&& item, std::uint32_t taken) {
+      result->Add(std::move(item));
+      if (ended) order.push_back(taken);
+    });
   }
 };
 
 std::shared_ptr<Collection> VariantSorter::Result() const {
-  if (shown_ != nullptr && shown_->apart && shown_->result == result_) shown_->handOver();
+  if (shown_ != nullptr && shown_->apart && shown_->result == result_) {
+    shown_->handOver();
+  } else if (last_ != nullptr && last_->apart && last_->result == result_) {
+    last_->handOver();
+  }
   return result_;
 }
+
+std::vector<std::uint32_t> VariantSorter::order() const {
+  if (last_ == nullptr || last_->result != result_) return {};
+  return last_->apart ? last_->placed.order() : last_->order;
+}
+
+VariantSorter::~VariantSorter() = default;
 
 VariantSorter::VariantSorter(Key) { frame::initialiseMessages(); }
 
@@ -237,25 +419,25 @@ void VariantSorter::Sort() {
   const auto self = weak_from_this().lock();
   const auto result = Collection::create();
   result_ = result;
+  last_.reset();  // its result is no longer the sorter's
   cancelled_ = false;
   if (!data_) throw Error(err::kObjectNotSet, u"VariantSorter");
   const auto data = data_;
-  Run run(result);
+  auto own = std::make_unique<Run>(result);
+  Run& run = *own;
   struct ShowOwnResult {
     VariantSorter& sorter;
-    Run& run;
+    std::unique_ptr<Run>& run;
     Run* const outer;
     ~ShowOwnResult() {
-      // An error or a handler's exception on the way out: what was placed still
-      // reaches the result (short of memory, what fits).
-      try {
-        run.handOver();
-      } catch (...) {
-      }
-      sorter.result_ = run.result;
+      // Normally or on an error or a handler's exception, what was placed is the
+      // result, handed over when it is read.
+      run->ended = true;
+      sorter.result_ = run->result;
+      sorter.last_ = std::move(run);
       sorter.shown_ = outer;
     }
-  } showOwnResult{*this, run, shown_};
+  } showOwnResult{*this, own, shown_};
   shown_ = &run;
   Long n = 0;
   for (auto it = data->begin(); it != data->end(); ++it) {
@@ -270,14 +452,14 @@ void VariantSorter::Sort() {
     }
     // The iterator holds the entry, so the item stays whatever the handler removed.
     const Variant& current = *it;
-    if (run.apart && current.isObject()) run.handOver();
+    if (run.apart && (current.isObject() || n > Long{PlacedItems::kMostTaken})) run.handOver();
     if (run.apart) {
-      placeInto(run.placed, current);
+      const auto taken = static_cast<std::uint32_t>(n);
+      if (!run.placed.gather(it, taken)) placeInto(run.placed, it, taken);
     } else {
       insertInto(*result, current);
     }
   }
-  run.handOver();
 }
 
 void VariantSorter::raiseOnItem(Long count) {

@@ -6,6 +6,7 @@
 /// ordering and pass every error to the caller as it arises.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,12 @@ class VariantSorter : public Dispatch {
   /// The collection built by the last Sort (the sorter's own, not a copy). Read
   /// while a run goes on, it holds the items inserted so far, in order.
   std::shared_ptr<Collection> Result() const;
+  /// For each item of the last run's result, in order, its number in that run's
+  /// walk of Data (1 for the first item taken): what a caller that keeps its own
+  /// records beside Data needs to find them, without Result's collection ever being
+  /// built. Empty when the run placed its items in the collection as it went (an
+  /// object among them, or Result read before it ended), and before any Sort.
+  std::vector<std::uint32_t> order() const;
   /// The collection Sort reads; it is never changed by the sorter. None until set.
   ///@{
   std::shared_ptr<Collection> Data() const { return data_; }
@@ -85,6 +92,7 @@ class VariantSorter : public Dispatch {
  public:
   /// For create() only: Key is private, so that every object is counted.
   explicit VariantSorter(Key);
+  ~VariantSorter() override;
 
  private:
   struct Run;
@@ -93,7 +101,8 @@ class VariantSorter : public Dispatch {
 
   std::shared_ptr<Collection> data_;
   std::shared_ptr<Collection> result_;
-  Run* shown_ = nullptr;  ///< the run whose result Result shows while it goes on
+  Run* shown_ = nullptr;               ///< the run whose result Result shows while it goes on
+  mutable std::unique_ptr<Run> last_;  ///< the run that ended last, with its items
   Long eventFrequency_ = 0;
   Boolean cancelled_ = false;
   std::vector<std::shared_ptr<VariantSorterEvents>> sinks_;

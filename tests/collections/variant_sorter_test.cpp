@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,16 +115,15 @@ TEST_F(VariantSorterTest, ResultHoldsTheSameItemsWithoutKeysAndDataStaysAsItWas)
 
 // The insertion steps once more, over a vector with 0-based indices, to check the
 // placement of equal and uncomparable (Null) items on data with many of them.
-std::vector<Variant> insertBySteps(const std::vector<Variant>& data,
-                                   std::vector<Variant> out = {}) {
-  const auto test = [](const Variant& a, const Variant& b, auto accept) {
-    const auto order = compare(a, b);
+// Items of any kind, compared by the Variant that value() gives for each.
+template <typename T, typename ValueOf>
+std::vector<T> insertByStepsOf(const std::vector<T>& data, std::vector<T> out, ValueOf value) {
+  const auto test = [&](const T& a, const T& b, auto accept) {
+    const auto order = compare(value(a), value(b));
     return order.has_value() && accept(*order);
   };
-  const auto lt = [&](const Variant& a, const Variant& b) {
-    return test(a, b, [](auto o) { return o < 0; });
-  };
-  for (const Variant& x : data) {
+  const auto lt = [&](const T& a, const T& b) { return test(a, b, [](auto o) { return o < 0; }); };
+  for (const T& x : data) {
     if (out.empty()) {
       out.push_back(x);
     } else if (out.size() == 1) {
@@ -145,6 +145,12 @@ std::vector<Variant> insertBySteps(const std::vector<Variant>& data,
     }
   }
   return out;
+}
+
+std::vector<Variant> insertBySteps(const std::vector<Variant>& data,
+                                   std::vector<Variant> out = {}) {
+  return insertByStepsOf(data, std::move(out),
+                         [](const Variant& v) -> const Variant& { return v; });
 }
 
 TEST_F(VariantSorterTest, MatchesTheInsertionStepsOnRandomDataWithManyEqualItems) {
@@ -224,6 +230,71 @@ TEST_F(VariantSorterTest, PlainItemsLandWhereTheInsertionStepsPutThem) {
     std::vector<Variant> placed(sorter->Result()->begin(), sorter->Result()->end());
     ASSERT_EQ(representations(placed), representations(insertBySteps(data)));
   }
+}
+
+// Texts that share their first units, differ past them, or are one another's
+// prefix, NULs, surrogates and the highest unit among them.
+TEST_F(VariantSorterTest, TextsLandWhereTheInsertionStepsPutThem) {
+  std::mt19937 random(16);
+  const char16_t units[] = {u'\0', u'a', u'b', 0xD800, 0xDC00, 0xFFFF};
+  std::vector<Variant> data;
+  for (int i = 0; i < 4000; ++i) {
+    String text(random() % 9, u'a');
+    for (auto& unit : text) unit = units[random() % std::size(units)];
+    data.push_back(i % 7 == 0 ? Variant(static_cast<Double>(i % 5)) : Variant(text));
+  }
+  sort(data);
+  std::vector<Variant> placed(sorter->Result()->begin(), sorter->Result()->end());
+  ASSERT_EQ(representations(placed), representations(insertBySteps(data)));
+}
+
+// Equal items that look alike (two Doubles 1, two texts "a") still land each where
+// the steps put it: order() tells them apart.
+TEST_F(VariantSorterTest, EqualItemsLandEachWhereTheStepsPutIt) {
+  std::mt19937 random(31);
+  const Variant kinds[] = {Double{-0.0}, Double{0.0},   Double{1.0},   Double{-1.0},
+                           Variant(u""), Variant(u"a"), Variant(u"ab")};
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t size = 1 + random() % (round < 200 ? 6 : 60);
+    std::vector<Variant> data;
+    for (std::size_t i = 0; i < size; ++i) data.push_back(kinds[random() % std::size(kinds)]);
+    sort(data);
+    std::vector<std::uint32_t> walk(size);
+    std::iota(walk.begin(), walk.end(), 1u);
+    const auto expected = insertByStepsOf(
+        walk, {}, [&](std::uint32_t taken) -> const Variant& { return data[taken - 1]; });
+    ASSERT_EQ(sorter->order(), expected) << "round " << round;
+  }
+}
+
+TEST_F(VariantSorterTest, OrderNamesTheDataItemAtEachPlaceOfTheResult) {
+  std::mt19937 random(7);
+  const auto data = plainItems(random, 2500);
+  sort(data);
+  const auto order = sorter->order();  // before Result is built
+  ASSERT_EQ(order.size(), data.size());
+  std::vector<Variant> named;
+  for (const auto taken : order) named.push_back(data.at(taken - 1));
+  EXPECT_EQ(representations(named), representations(insertBySteps(data)));
+  auto each = order;
+  std::sort(each.begin(), each.end());
+  for (std::size_t i = 0; i < each.size(); ++i) ASSERT_EQ(each[i], i + 1) << "taken twice or never";
+  // Building Result keeps it, and the two agree.
+  const std::vector<Variant> placed(sorter->Result()->begin(), sorter->Result()->end());
+  EXPECT_EQ(representations(placed), representations(named));
+  EXPECT_EQ(sorter->order(), order);
+
+  // No order where the items went into the collection as the run went on.
+  sort({Long{2}, tagged(Long{3}, "object"), Long{1}});
+  EXPECT_TRUE(sorter->order().empty());
+  sorter->EventFrequency(2);
+  events->handler = [&](Long, Boolean&) { sorter->Result(); };
+  sort({Long{2}, Long{3}, Long{1}});
+  EXPECT_TRUE(sorter->order().empty());
+  EXPECT_EQ(result(), (std::vector<std::string>{"Long 1", "Long 2", "Long 3"}));
+  sorter->Data(nullptr);
+  EXPECT_RAISES(err::kObjectNotSet, sorter->Sort());
+  EXPECT_TRUE(sorter->order().empty());
 }
 
 TEST_F(VariantSorterTest, AHandlerReadingResultSeesTheItemsSoFarAndTheRunGoesOn) {

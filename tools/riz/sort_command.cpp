@@ -5,7 +5,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ra_riz/collections/variant_sorter.h"
 #include "ra_riz/model/error.h"
@@ -17,19 +21,6 @@ namespace riz {
 namespace {
 
 using namespace ra_riz;
-
-// A line that sorts by its value (a number or the text) and prints as it was read.
-class Line : public Dispatch {
- public:
-  Line(std::string text, Variant value) : text_(std::move(text)), value_(std::move(value)) {}
-  const std::string& text() const { return text_; }
-  std::optional<Variant> defaultValue() override { return value_; }
-  String typeName() const override { return u"Line"; }
-
- private:
-  std::string text_;
-  Variant value_;
-};
 
 class ProgressBar : public VariantSorterEvents {
  public:
@@ -46,6 +37,41 @@ class ProgressBar : public VariantSorterEvents {
   Long total_;
 };
 
+// The whole input in one piece, and where each line starts in it. A line ends at
+// a line feed or the end of the input; none is counted after a final line feed.
+struct Lines {
+  std::string text;
+  std::vector<std::size_t> starts;
+
+  std::size_t size() const { return starts.size(); }
+  std::string_view at(std::size_t i) const {
+    const std::size_t begin = starts[i];
+    std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
+    if (end > begin && text[end - 1] == '\n') --end;  // the last line's own
+    if (end > begin && text[end - 1] == '\r') --end;
+    return std::string_view(text).substr(begin, end - begin);
+  }
+};
+
+bool readLines(std::istream& input, Lines& lines) {
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    input.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(input.gcount());
+    lines.text.append(buffer.data(), got);
+    if (got < buffer.size()) break;
+  }
+  for (std::size_t at = 0; at < lines.text.size();) {
+    lines.starts.push_back(at);
+    const std::size_t feed = lines.text.find('\n', at);
+    at = feed == std::string::npos ? lines.text.size() : feed + 1;
+  }
+  return !input.bad();
+}
+
+// Lines sort by their values (a number, or the text) as plain Variants, which the
+// sorter places in a structure of its own; its order() then names the line at
+// each place, so each prints as it was read and no result collection is built.
 int run(bool numeric, const std::string& in) {
   std::ifstream file;
   if (!in.empty() && in != "-") {
@@ -53,23 +79,23 @@ int run(bool numeric, const std::string& in) {
     if (!file) throw CLI::ValidationError("IN", "cannot read " + in);
   }
   std::istream& input = file.is_open() ? file : std::cin;
+  Lines lines;
+  if (!readLines(input, lines)) {
+    inputFailed(input, "sort", lines.size());
+    return 1;
+  }
   const auto locale = platform::userLocale();
   const FixedLocale dot(u'.', 0);
   auto data = Collection::create();
-  std::size_t lineNumber = 0;
-  for (std::string line; std::getline(input, line);) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const String wide = fromUtf8(line);
-    Variant value = wide;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const String wide = fromUtf8(lines.at(i));
+    std::optional<Double> number;
     if (numeric) {
-      auto number = locale->textToDouble(wide);
+      number = locale->textToDouble(wide);
       if (!number) number = dot.textToDouble(wide);
-      if (number) value = *number;
     }
-    data->Add(std::make_shared<Line>(line, std::move(value)));
+    data->Add(number ? Variant(*number) : Variant(wide));
   }
-  if (inputFailed(input, "sort", lineNumber)) return 1;
   const auto sorter = VariantSorter::create();
   sorter->Data(data);
   constexpr Long kLarge = 20000;
@@ -82,9 +108,20 @@ int run(bool numeric, const std::string& in) {
   sorter->Sort();
   sorter->removeSink(bar);
   bar.reset();
-  for (const Variant& item : *sorter->Result()) {
-    std::cout << static_cast<const Line&>(*item.object()).text() << '\n';
+  sorter->Data(nullptr);
+  data.reset();
+  const auto order = sorter->order();
+  if (order.size() != lines.size()) throw std::logic_error("the sorter kept no order");
+  std::string out;
+  for (const auto taken : order) {
+    const auto line = lines.at(taken - 1);
+    out.append(line).push_back('\n');
+    if (out.size() >= std::size_t{1} << 16) {
+      std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+    }
   }
+  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
   return 0;
 }
 
