@@ -1,5 +1,6 @@
 // riz charset, dos2win, path, guid, run: character sets, paths, identifiers and
 // programs from a shell.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,28 @@ struct ConvertOptions {
   bool utf8 = false;
 };
 
+// What each byte becomes, worked out once through the whole chain when each maps
+// alone, the same wherever it stands (checked on all 256 side by side); empty
+// when not, and the text then goes through the chain itself.
+std::vector<std::string> byteTable(const CodePage& page,
+                                   const std::function<String(const String&)>& map, bool utf8) {
+  String all;
+  for (int b = 0; b < 256; ++b) all.push_back(page.toChar(static_cast<unsigned char>(b)));
+  const String mappedAll = map(all);
+  if (mappedAll.size() != all.size()) return {};
+  std::vector<std::string> table(256);
+  for (std::size_t b = 0; b < all.size(); ++b) {
+    const String one = map(String(1, all[b]));
+    // A surrogate could pair with its neighbour's in UTF-8: not one character alone.
+    if (one.size() != 1 || one[0] != mappedAll[b] || (one[0] >= 0xD800 && one[0] < 0xE000)) {
+      return {};
+    }
+    table[b] =
+        utf8 ? toUtf8(one) : std::string(1, static_cast<char>(page.toCode(one[0]).value_or('?')));
+  }
+  return table;
+}
+
 // Bytes become characters of the user's code page and go back the same way, so
 // every byte survives; --utf8 writes the characters themselves. One byte is one
 // character and each maps alone, so the text goes through in pieces of a fixed
@@ -48,6 +71,10 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
     return 1;
   }
   const auto page = platform::codePage();
+  const auto table = byteTable(*page, map, o.utf8);
+  const bool oneByteEach =
+      !table.empty() &&
+      std::all_of(table.begin(), table.end(), [](const auto& t) { return t.size() == 1; });
   std::vector<unsigned char> bytes(1 << 16);
   String text;
   std::string converted;
@@ -59,15 +86,23 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
       readFailed = std::ferror(in) != 0;
       break;
     }
-    text.clear();
-    for (std::size_t i = 0; i < n; ++i) text.push_back(page->toChar(bytes[i]));
-    const String mapped = map(text);
-    if (o.utf8) {
-      converted = toUtf8(mapped);
-    } else {
+    if (oneByteEach) {
+      converted.resize(n);
+      for (std::size_t i = 0; i < n; ++i) converted[i] = table[bytes[i]][0];
+    } else if (!table.empty()) {
       converted.clear();
-      for (char16_t c : mapped) {
-        converted.push_back(static_cast<char>(page->toCode(c).value_or('?')));
+      for (std::size_t i = 0; i < n; ++i) converted += table[bytes[i]];
+    } else {
+      text.clear();
+      for (std::size_t i = 0; i < n; ++i) text.push_back(page->toChar(bytes[i]));
+      const String mapped = map(text);
+      if (o.utf8) {
+        converted = toUtf8(mapped);
+      } else {
+        converted.clear();
+        for (char16_t c : mapped) {
+          converted.push_back(static_cast<char>(page->toCode(c).value_or('?')));
+        }
       }
     }
     if (std::fwrite(converted.data(), 1, converted.size(), out) != converted.size()) {
