@@ -78,6 +78,8 @@ class PlacedItems {
   static constexpr std::uint32_t kMostTaken = kTakenMask;
 
   std::size_t size() const { return gathering_ ? gathered_.size() : count_; }
+  /// Room for the items Data holds as the run starts.
+  void expect(std::size_t items) { gathered_.reserve(items); }
 
   // Takes the entry's item, the taken-th of the walk, while the items can be
   // gathered; otherwise places what was gathered and says no, and the caller
@@ -97,6 +99,7 @@ class PlacedItems {
 
   // The slot at a position from 1, and its item.
   const Slot& at(std::size_t position) {
+    if (!gathered_.empty()) toChunks();
     const auto [chunk, offset] = locate(position - 1);
     return chunks_[chunk][offset];
   }
@@ -112,6 +115,7 @@ class PlacedItems {
   // Only once settled.
   void insertAt(std::size_t position, const Collection::const_iterator& entry,
                 std::uint32_t taken) {
+    if (!gathered_.empty()) toChunks();
     const std::size_t count = count_;
     const Slot slot = slotOf(entry, taken);
     ++count_;
@@ -161,14 +165,14 @@ class PlacedItems {
       opensOrder[i] = !less(gathered_[least], gathered_[i]);
       if (less(gathered_[i], gathered_[least])) least = i;
     }
-    std::stable_sort(gathered_.begin(), gathered_.end(), less);
+    // Equal items stay in the order they came; the walk number says it, and an
+    // unstable sort then needs no buffer beside the items.
+    std::sort(gathered_.begin(), gathered_.end(), [&](const Slot& a, const Slot& b) {
+      return less(a, b) || (!less(b, a) && a.taken() < b.taken());
+    });
     std::deque<Slot> run;
-    std::vector<Slot> chunk;
-    const auto emit = [&](const Slot& slot) {
-      chunk.push_back(slot);
-      if (chunk.size() == kChunk) chunks_.push_back(std::exchange(chunk, {}));
-    };
     for (std::size_t i = 0; i < n;) {
+      const std::size_t start = i;
       std::size_t end = i + 1;
       while (end < n && !less(gathered_[i], gathered_[end])) ++end;
       run.clear();
@@ -184,36 +188,52 @@ class PlacedItems {
           run.insert(run.begin() + 2, slot);
         }
       }
-      for (const Slot& slot : run) emit(slot);
+      std::copy(run.begin(), run.end(), gathered_.begin() + static_cast<std::ptrdiff_t>(start));
     }
-    if (!chunk.empty()) chunks_.push_back(std::move(chunk));
-    gathered_ = {};
+    // In order now; chunked only if more items are to be placed among them.
     count_ = n;
+  }
+
+  // The settled items, chunked for insertion.
+  void toChunks() {
+    settle();
+    if (gathered_.empty()) return;
+    for (std::size_t at = 0; at < gathered_.size(); at += kChunk) {
+      const auto from = gathered_.begin() + static_cast<std::ptrdiff_t>(at);
+      chunks_.emplace_back(
+          from, from + static_cast<std::ptrdiff_t>(std::min(kChunk, gathered_.size() - at)));
+    }
+    gathered_ = {};
     rebuild();
     cacheChunk_ = kNone;
   }
 
+  // Each slot in order, settled first.
+  template <typename F>
+  void forEach(F&& f) {
+    settle();
+    for (const Slot& slot : gathered_) f(slot);
+    for (const auto& chunk : chunks_) {
+      for (const Slot& slot : chunk) f(slot);
+    }
+  }
+
   // Where each item was taken in the walk, in order.
   std::vector<std::uint32_t> order() {
-    settle();
     std::vector<std::uint32_t> out;
-    out.reserve(count_);
-    for (const auto& chunk : chunks_) {
-      for (const Slot& slot : chunk) out.push_back(slot.taken());
-    }
+    out.reserve(size());
+    forEach([&](const Slot& slot) { out.push_back(slot.taken()); });
     return out;
   }
 
   // Every item in order with where it was taken; the structure is empty afterwards.
   template <typename F>
   void drain(F&& take) {
-    settle();
-    for (const auto& chunk : chunks_) {
-      for (const Slot& slot : chunk) {
-        take(slot.kind() == Kind::kDouble ? Variant(slot.number) : Variant(*pool_[slot.index]),
-             slot.taken());
-      }
-    }
+    forEach([&](const Slot& slot) {
+      take(slot.kind() == Kind::kDouble ? Variant(slot.number) : Variant(*pool_[slot.index]),
+           slot.taken());
+    });
+    gathered_ = {};
     count_ = 0;
     pool_.clear();
     chunks_.clear();
@@ -268,7 +288,8 @@ class PlacedItems {
   }
 
   bool gathering_ = true;
-  std::vector<Slot> gathered_;  ///< in the order they came, while gathering
+  /// In the order they came while gathering; once settled, in order until chunked.
+  std::vector<Slot> gathered_;
   std::size_t count_ = 0;
   std::vector<Collection::const_iterator> pool_;
   std::vector<std::vector<Slot>> chunks_;
@@ -425,6 +446,7 @@ void VariantSorter::Sort() {
   const auto data = data_;
   auto own = std::make_unique<Run>(result);
   Run& run = *own;
+  run.placed.expect(static_cast<std::size_t>(data->Count()));
   struct ShowOwnResult {
     VariantSorter& sorter;
     std::unique_ptr<Run>& run;

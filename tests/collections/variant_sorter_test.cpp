@@ -258,8 +258,15 @@ TEST_F(VariantSorterTest, EqualItemsLandEachWhereTheStepsPutIt) {
     const std::size_t size = 1 + random() % (round < 200 ? 6 : 60);
     std::vector<Variant> data;
     for (std::size_t i = 0; i < size; ++i) data.push_back(kinds[random() % std::size(kinds)]);
+    // Later rounds: an item of another kind part way, after which the rest are
+    // placed one by one among those placed together.
+    if (round >= 300) {
+      const Variant other[] = {Long{1}, Null{}, std::nan("")};
+      data.insert(data.begin() + static_cast<std::ptrdiff_t>(random() % (size + 1)),
+                  other[round % 3]);
+    }
     sort(data);
-    std::vector<std::uint32_t> walk(size);
+    std::vector<std::uint32_t> walk(data.size());
     std::iota(walk.begin(), walk.end(), 1u);
     const auto expected = insertByStepsOf(
         walk, {}, [&](std::uint32_t taken) -> const Variant& { return data[taken - 1]; });

@@ -2,6 +2,8 @@
 // and shows its progress on a terminal.
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ra_riz/collections/variant_sorter.h"
@@ -37,34 +40,31 @@ class ProgressBar : public VariantSorterEvents {
   Long total_;
 };
 
-// The whole input in one piece, and where each line starts in it. A line ends at
-// a line feed or the end of the input; none is counted after a final line feed.
-struct Lines {
-  std::string text;
-  std::vector<std::size_t> starts;
-
-  std::size_t size() const { return starts.size(); }
-  std::string_view at(std::size_t i) const {
-    const std::size_t begin = starts[i];
-    std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
-    if (end > begin && text[end - 1] == '\n') --end;  // the last line's own
+// Calls f with each line of text, without its line end (a line feed, after a
+// carriage return or not). The text's end ends a line too; none is counted after
+// a final line feed.
+template <typename F>
+void forEachLine(std::string_view text, F&& f) {
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t feed = text.find('\n', begin);
+    const std::size_t next = feed == std::string_view::npos ? text.size() : feed + 1;
+    std::size_t end = feed == std::string_view::npos ? text.size() : feed;
     if (end > begin && text[end - 1] == '\r') --end;
-    return std::string_view(text).substr(begin, end - begin);
+    f(text.substr(begin, end - begin));
+    begin = next;
   }
-};
+}
 
-bool readLines(std::istream& input, Lines& lines) {
+// The whole input; sizeHint is the file's size where it is known, so that the
+// text is allocated once. False when reading failed.
+bool readAll(std::istream& input, std::size_t sizeHint, std::string& text) {
+  text.reserve(sizeHint);
   std::vector<char> buffer(std::size_t{1} << 16);
   for (;;) {
     input.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<std::size_t>(input.gcount());
-    lines.text.append(buffer.data(), got);
+    text.append(buffer.data(), got);
     if (got < buffer.size()) break;
-  }
-  for (std::size_t at = 0; at < lines.text.size();) {
-    lines.starts.push_back(at);
-    const std::size_t feed = lines.text.find('\n', at);
-    at = feed == std::string::npos ? lines.text.size() : feed + 1;
   }
   return !input.bad();
 }
@@ -79,24 +79,29 @@ int run(bool numeric, const std::string& in) {
     if (!file) throw CLI::ValidationError("IN", "cannot read " + in);
   }
   std::istream& input = file.is_open() ? file : std::cin;
-  Lines lines;
-  if (!readLines(input, lines)) {
-    inputFailed(input, "sort", lines.size());
+  std::size_t sizeHint = 0;
+  std::error_code noSize;
+  if (file.is_open()) sizeHint = static_cast<std::size_t>(std::filesystem::file_size(in, noSize));
+  if (noSize) sizeHint = 0;  // not a regular file: read as it comes
+  std::string text;
+  if (!readAll(input, sizeHint, text)) {
+    inputFailed(input, "sort",
+                static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     return 1;
   }
   const auto locale = platform::userLocale();
   const FixedLocale dot(u'.', 0);
   auto data = Collection::create();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const String wide = fromUtf8(lines.at(i));
+  forEachLine(text, [&](std::string_view line) {
+    String wide = fromUtf8(line);
     std::optional<Double> number;
     if (numeric) {
       number = locale->textToDouble(wide);
       if (!number) number = dot.textToDouble(wide);
     }
-    data->Add(number ? Variant(*number) : Variant(wide));
-  }
-  const auto sorter = VariantSorter::create();
+    data->Add(number ? Variant(*number) : Variant(std::move(wide)));
+  });
+  auto sorter = VariantSorter::create();
   sorter->Data(data);
   constexpr Long kLarge = 20000;
   std::shared_ptr<ProgressBar> bar;
@@ -111,11 +116,15 @@ int run(bool numeric, const std::string& in) {
   sorter->Data(nullptr);
   data.reset();
   const auto order = sorter->order();
+  sorter.reset();  // with the entries of Data it held
+  // Where each line starts, found only now: the sort needed no more memory.
+  std::vector<std::string_view> lines;
+  lines.reserve(order.size());
+  forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
   if (order.size() != lines.size()) throw std::logic_error("the sorter kept no order");
   std::string out;
   for (const auto taken : order) {
-    const auto line = lines.at(taken - 1);
-    out.append(line).push_back('\n');
+    out.append(lines[taken - 1]).push_back('\n');
     if (out.size() >= std::size_t{1} << 16) {
       std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
