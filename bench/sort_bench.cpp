@@ -1,6 +1,11 @@
 // Sorting Variants: VariantSorter beside std::stable_sort, SortVarArr beside
 // std::sort, on the same values and the same ordering.
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -96,11 +101,15 @@ void BM_StdSort(benchmark::State& state, int kind) {
   }
 }
 
+// The sizes show how the time grows: n log n grows about 13-fold from 10^4 to
+// 10^5 and 12-fold from 10^5 to 10^6.
 BENCHMARK_CAPTURE(BM_VariantSorter, doubles, 0)
+    ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StableSort, doubles, 0)
+    ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
@@ -109,21 +118,79 @@ BENCHMARK_CAPTURE(BM_SortVarArr, doubles, 0)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StdSort, doubles, 0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VariantSorter, strings, 1)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StableSort, strings, 1)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VariantSorter, strings, 1)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StableSort, strings, 1)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SortVarArr, strings, 1)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StdSort, strings, 1)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Bytes of heap in use that building something adds, per item.
+double heapPerItem(std::size_t items, const std::function<void(std::function<void()>&)>& build) {
+  const auto inUse = [] {
+    const auto info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);  // small blocks and mapped ones
+  };
+  std::function<void()> release = [] {};
+  const double before = inUse();
+  build(release);
+  const double after = inUse();
+  release();
+  return (after - before) / static_cast<double>(items);
+}
+
+// Heap per item of each structure, on the same values: lines "memory NAME BYTES"
+// that scripts/bench reads.
+void reportMemory() {
+  testing::Sandbox sandbox;
+  constexpr std::size_t n = 1000000;
+  for (const int kind : {0, 1}) {
+    const char* name = kind == 0 ? "doubles" : "strings";
+    const auto& values = input(kind, n);
+    const double vector = heapPerItem(n, [&](auto& release) {
+      auto copy = std::make_shared<std::vector<Variant>>(values);
+      release = [copy]() mutable { copy.reset(); };
+    });
+    const double collection = heapPerItem(n, [&](auto& release) {
+      auto data = Collection::create();
+      for (const auto& v : values) data->Add(v);
+      release = [data]() mutable { data.reset(); };
+    });
+    // The sorter's own structure after a run, beside Data (its result not built
+    // yet), then the result collection built from it.
+    auto data = Collection::create();
+    for (const auto& v : values) data->Add(v);
+    auto sorter = VariantSorter::create();
+    sorter->Data(data);
+    const double placed = heapPerItem(n, [&](auto&) { sorter->Sort(); });
+    const double result = heapPerItem(n, [&](auto&) { sorter->Result(); });
+    std::printf("memory %s/vector<Variant> %.1f\n", name, vector);
+    std::printf("memory %s/Collection %.1f\n", name, collection);
+    std::printf("memory %s/VariantSorter-own %.1f\n", name, placed);
+    std::printf("memory %s/VariantSorter-Result %.1f\n", name, result);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const char* set : {"doubles/100000", "doubles/1000000", "strings/100000"}) {
-    const std::string name(set);
-    const std::string kind = name.substr(0, name.find('/'));
-    const std::string n = name.substr(name.find('/'));
-    pairs.emplace_back("BM_VariantSorter/" + kind + n, "BM_StableSort/" + kind + n);
-    pairs.emplace_back("BM_SortVarArr/" + kind + n, "BM_StdSort/" + kind + n);
+  for (const char* kind : {"doubles", "strings"}) {
+    for (const char* n : {"/10000", "/100000", "/1000000"}) {
+      pairs.emplace_back(std::string("BM_VariantSorter/") + kind + n,
+                         std::string("BM_StableSort/") + kind + n);
+    }
   }
-  return ra_riz::bench::runWithRatios(argc, argv, pairs);
+  for (const char* set : {"doubles/100000", "doubles/1000000", "strings/100000"}) {
+    pairs.emplace_back(std::string("BM_SortVarArr/") + set, std::string("BM_StdSort/") + set);
+  }
+  const int code = ra_riz::bench::runWithRatios(argc, argv, pairs);
+  reportMemory();
+  return code;
 }

@@ -19,7 +19,7 @@ Collection::~Collection() {
 void Collection::release(Node* node) {
   // Iterative: a long run of removed entries may hold each other in a chain.
   while (node != nullptr && --node->holders == 0) {
-    Node* next = node->next();
+    Node* next = node->next;
     delete node;
     node = next;
   }
@@ -30,7 +30,8 @@ void Collection::detach(Node* node, Node* next) {
     delete node;
     return;
   }
-  node->leave(next);
+  node->chunk = nullptr;
+  node->next = next;
   if (next != nullptr) ++next->holders;
   --node->holders;
 }
@@ -46,7 +47,7 @@ void Collection::renumberFrom(std::size_t chunk) {
 Collection::const_iterator& Collection::const_iterator::operator++() {
   Node* const from = node_;
   Node* to = nullptr;
-  if (const Chunk* chunk = from->chunk()) {
+  if (const Chunk* chunk = from->chunk) {
     // The entry is where it was last seen unless the loop's body moved it.
     if (offset_ >= chunk->items.size() || chunk->items[offset_] != from) {
       offset_ = static_cast<std::size_t>(std::find(chunk->items.begin(), chunk->items.end(), from) -
@@ -59,8 +60,8 @@ Collection::const_iterator& Collection::const_iterator::operator++() {
       offset_ = 0;
     }
   } else {
-    to = from->next();
-    while (to != nullptr && to->removed) to = to->next();
+    to = from->next;
+    while (to != nullptr && to->chunk == nullptr) to = to->next;
     offset_ = 0;
   }
   if (to != nullptr) ++to->holders;
@@ -102,14 +103,14 @@ void Collection::insertAt(std::size_t position, Node* node) {
     next->owner = this;
     next->index = chunks_.size();
     next->items.push_back(node);
-    node->moveTo(next.get());
+    node->chunk = next.get();
     chunks_.push_back(std::move(next));
     ++count_;
     sums_.append(1);
     return;
   }
   target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(offset), node);
-  node->moveTo(&target);
+  node->chunk = &target;
   ++count_;
   if (target.items.size() <= kChunkMax) {
     sums_.add(chunk, 1);
@@ -120,7 +121,7 @@ void Collection::insertAt(std::size_t position, Node* node) {
   const auto half = target.items.begin() + static_cast<std::ptrdiff_t>(kChunkMax / 2);
   upper->items.assign(half, target.items.end());
   target.items.erase(half, target.items.end());
-  for (Node* moved : upper->items) moved->moveTo(upper.get());
+  for (Node* moved : upper->items) moved->chunk = upper.get();
   chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk + 1), std::move(upper));
   renumberFrom(chunk + 1);
 }
@@ -148,7 +149,7 @@ std::size_t Collection::positionOf(const Variant& index) const {
     const auto found = byKey_.find(*key);
     if (found == byKey_.end()) throw Error(err::kInvalidProcedureCall, u"Collection");
     const Node* node = found->second;
-    const Chunk& chunk = *node->chunk();
+    const Chunk& chunk = *node->chunk;
     const std::size_t position = sums_.before(chunk.index);
     const auto within = std::find(chunk.items.begin(), chunk.items.end(), node);
     return position + static_cast<std::size_t>(within - chunk.items.begin());

@@ -89,21 +89,9 @@ class Collection : public Dispatch {
   struct Node {
     Variant value;
     std::unique_ptr<String> key;  ///< most items have none: a pointer keeps nodes small
+    Chunk* chunk = nullptr;       ///< null once removed
+    Node* next = nullptr;         ///< once removed: the member that followed it, held
     std::uint32_t holders = 1;
-    bool removed = false;
-
-    /// Its chunk while a member; null once removed.
-    Chunk* chunk() const { return removed ? nullptr : static_cast<Chunk*>(link_); }
-    /// Once removed: the member that followed it, held; null while a member.
-    Node* next() const { return removed ? static_cast<Node*>(link_) : nullptr; }
-    void moveTo(Chunk* chunk) { link_ = chunk; }
-    void leave(Node* next) {
-      removed = true;
-      link_ = next;
-    }
-
-   private:
-    void* link_ = nullptr;  ///< one pointer for both: a node is never both at once
   };
   struct Chunk {
     std::vector<Node*> items;
