@@ -563,6 +563,88 @@ TEST_F(VariantSorterTest, ANestedSortHasItsOwnRunAndResult) {
   EXPECT_EQ(describeAll(*nested), (std::vector<std::string>{"Long 1", "Long 3"}));
 }
 
+// Numbers and texts are gathered as they come and placed when the order is
+// needed: the same host moves in the handler meet the same results as above.
+TEST_F(VariantSorterTest, HandlersMeetGatheredNumbersAndTextsAsPlacedOnes) {
+  const auto numbers = [](std::initializer_list<double> values) {
+    std::vector<Variant> out;
+    for (const double v : values) out.emplace_back(Double{v});
+    return out;
+  };
+  const std::vector<std::string> oneToFive{"Double 1", "Double 2", "Double 3", "Double 4",
+                                           "Double 5"};
+  sorter->EventFrequency(1);
+  {
+    SCOPED_TRACE("remove the current item each time");
+    auto data = collectionOf(numbers({5, 4, 3, 2, 1}));
+    events->handler = [&](Long, Boolean&) { data->Remove(Long{1}); };
+    sorter->Data(data);
+    sorter->Sort();
+    EXPECT_EQ(result(), oneToFive);
+    EXPECT_EQ(data->Count(), 0);
+  }
+  {
+    SCOPED_TRACE("read Result at every item, then add to it");
+    std::vector<std::vector<std::string>> seen;
+    events->handler = [&](Long count, Boolean&) {
+      seen.push_back(describeAll(*sorter->Result()));
+      if (count == 3) sorter->Result()->Add(Variant(u"host"));
+    };
+    sort(numbers({3, 5, 1, 4, 2}));
+    EXPECT_EQ(seen[2], (std::vector<std::string>{"Double 3", "Double 5"}));
+    EXPECT_EQ(result(), (std::vector<std::string>{"Double 1", "Double 2", "Double 3", "Double 4",
+                                                  "Double 5", "String host"}));
+  }
+  {
+    SCOPED_TRACE("cancel at the fourth");
+    events->handler = [&](Long count, Boolean& cancel) { cancel = count == 4; };
+    sort(numbers({3, 2, 1, 5, 4}));
+    EXPECT_EQ(result(), (std::vector<std::string>{"Double 1", "Double 2", "Double 3"}));
+    EXPECT_TRUE(sorter->Cancelled());
+  }
+  {
+    SCOPED_TRACE("raise at the third");
+    events->handler = [&](Long count, Boolean&) {
+      if (count == 3) throw Error(1234, u"host", u"handler failed");
+    };
+    EXPECT_RAISES(1234, sort(numbers({5, 4, 3})));
+    EXPECT_EQ(result(), (std::vector<std::string>{"Double 4", "Double 5"}));
+  }
+  {
+    SCOPED_TRACE("sort again inside, other data");
+    bool inNested = false;
+    std::vector<std::string> nested;
+    events->handler = [&](Long count, Boolean&) {
+      if (inNested || count != 2) return;
+      const auto outerData = sorter->Data();
+      sorter->Data(collectionOf({Variant(u"b"), Variant(u"a")}));
+      inNested = true;
+      sorter->Sort();
+      inNested = false;
+      nested = describeAll(*sorter->Result());
+      sorter->Data(outerData);
+    };
+    sort(numbers({2, 3, 1}));
+    EXPECT_EQ(nested, (std::vector<std::string>{"String a", "String b"}));
+    EXPECT_EQ(result(), (std::vector<std::string>{"Double 1", "Double 2", "Double 3"}));
+  }
+  {
+    SCOPED_TRACE("drop the sorter");
+    std::weak_ptr<VariantSorter> alive = sorter;
+    VariantSorter* raw = sorter.get();
+    auto keep = sorter;
+    std::shared_ptr<Collection> seen;
+    events->handler = [&](Long count, Boolean&) {
+      if (count == 1) keep.reset(), sorter.reset();
+      seen = raw->Result();
+    };
+    raw->Data(collectionOf(numbers({2, 3, 1})));
+    raw->Sort();
+    EXPECT_TRUE(alive.expired());
+    EXPECT_EQ(describeAll(*seen), (std::vector<std::string>{"Double 1", "Double 2", "Double 3"}));
+  }
+}
+
 TEST_F(VariantSorterTest, AHandlerMayDropTheSorter) {
   std::shared_ptr<Collection> seen;
   auto data = collectionOf({Long{2}, Long{3}, Long{1}});
