@@ -181,6 +181,12 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
   insertAt(at, node.release());
 }
 
+void Collection::Add(Variant&& item) {
+  auto node = std::make_unique<Node>();
+  node->value = std::move(item);
+  insertAt(count_, node.release());
+}
+
 Variant Collection::Item(const Variant& index) const { return nodeAt(positionOf(index))->value; }
 
 const Variant& Collection::at(Long position) const {

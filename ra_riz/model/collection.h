@@ -51,6 +51,9 @@ class Collection : public Dispatch {
   /// position outside 1..Count.
   void Add(const Variant& item, const Variant& key = Missing{}, const Variant& before = Missing{},
            const Variant& after = Missing{});
+  /// Adds an item at the end, taking it over: one copy fewer for a caller that
+  /// builds a large collection of texts.
+  void Add(Variant&& item);
   /// A copy of the item under a key (an index that is text) or at a 1-based position
   /// (any other index, converted to Long). Error 5 for an unknown key, 9 for a
   /// position outside 1..Count.
