@@ -355,7 +355,7 @@ TEST_F(SqliteStoreTest, AWriterKilledMidWriteLosesNoAcknowledgedWrite) {
 
 // A read made after another process's write returned sees it, while the values
 // read in between are served from memory.
-TEST_F(SqliteStoreTest, AReadAfterAnotherProcesssCommitIsFresh) {
+TEST_F(SqliteStoreTest, AReadAfterAnotherProcessHasCommittedIsFresh) {
   constexpr int kRounds = 200;
   SqliteSettingsStore store(path());
   store.save(u"App", u"Settings", u"k", u"start");
