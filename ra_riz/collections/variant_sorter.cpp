@@ -51,7 +51,7 @@ std::uint64_t prefixOf(const String& text) {
 //
 // While every item is a Double that is a number or a text, the ordering is total
 // and no comparison runs host code, so the items are only gathered as they come
-// and placed when the order is needed (settle), by a merge sort: binary insertion
+// and placed when the order is needed (settle), by one sort: binary insertion
 // puts an item among the equal ones before it by a fixed rule (see settle), so
 // equal items can be laid out afterwards exactly as it would have.
 class PlacedItems {
