@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -313,33 +315,30 @@ struct Current {
   std::uint64_t prefix;
 };
 using Kind = PlacedItems::Kind;
-bool lessThan(PlacedItems& placed, const PlacedItems::Slot& slot, const Current& current) {
+// The order of a placed item against the current one where the two alone answer
+// it (two Doubles, two texts); none sends the test through compare().
+std::optional<std::partial_ordering> quickOrder(PlacedItems& placed, const PlacedItems::Slot& slot,
+                                                const Current& current) {
   if (slot.kind() == Kind::kDouble && current.number != nullptr)
-    return slot.number < *current.number;
+    return slot.number <=> *current.number;
   if (slot.kind() == Kind::kText && current.text != nullptr) {
-    if (slot.prefix != current.prefix) return slot.prefix < current.prefix;
-    return placed.text(slot) < *current.text;
+    if (slot.prefix != current.prefix) return slot.prefix <=> current.prefix;
+    return placed.text(slot) <=> *current.text;
   }
+  return std::nullopt;
+}
+bool lessThan(PlacedItems& placed, const PlacedItems::Slot& slot, const Current& current) {
+  if (const auto order = quickOrder(placed, slot, current)) return *order < 0;
   Variant scratch;
   return less(placed.item(slot, scratch), current.item);
 }
 bool atLeastAs(PlacedItems& placed, const Current& current, const PlacedItems::Slot& slot) {
-  if (slot.kind() == Kind::kDouble && current.number != nullptr)
-    return *current.number >= slot.number;
-  if (slot.kind() == Kind::kText && current.text != nullptr) {
-    if (slot.prefix != current.prefix) return current.prefix > slot.prefix;
-    return *current.text >= placed.text(slot);
-  }
+  if (const auto order = quickOrder(placed, slot, current)) return *order <= 0;
   Variant scratch;
   return atLeast(current.item, placed.item(slot, scratch));
 }
 bool atMostAs(PlacedItems& placed, const Current& current, const PlacedItems::Slot& slot) {
-  if (slot.kind() == Kind::kDouble && current.number != nullptr)
-    return *current.number <= slot.number;
-  if (slot.kind() == Kind::kText && current.text != nullptr) {
-    if (slot.prefix != current.prefix) return current.prefix < slot.prefix;
-    return *current.text <= placed.text(slot);
-  }
+  if (const auto order = quickOrder(placed, slot, current)) return *order >= 0;
   Variant scratch;
   return atMost(current.item, placed.item(slot, scratch));
 }
