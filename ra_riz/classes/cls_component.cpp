@@ -49,29 +49,29 @@ namespace {
 using M = InvokeKind;
 
 constexpr MemberEntry<clsComponent> kComponentMembers[] = {
-    {u"lDebugId", M::PropertyGet, 0, 0,
-     [](clsComponent& c, CallArgs&) -> Variant { return c.lDebugId(); }},
-    {u"TearDown", M::Method, 0, 0,
-     [](clsComponent& c, CallArgs&) -> Variant {
-       c.TearDown();
-       return {};
-     }},
-    {u"sAppTitle", M::PropertyGet, 0, 0,
-     [](clsComponent& c, CallArgs&) -> Variant { return c.sAppTitle(); }},
-    {u"sAppTitle", M::PropertyLet, 1, 1,
-     [](clsComponent& c, CallArgs& a) -> Variant {
-       c.sAppTitle(a.get<String>(0));
-       return {};
-     }},
+    Members<clsComponent>::member<&clsComponent::lDebugId>(u"lDebugId", u"", u"Always 0.",
+                                                           M::PropertyGet),
+    Members<clsComponent>::member<&clsComponent::TearDown>(
+        u"TearDown", u"", u"A hook a host may call before release; changes nothing."),
+    Members<clsComponent>::custom(
+        u"sAppTitle", M::PropertyGet, u"", u"String", u"The thread's application title.",
+        [](clsComponent& c, CallArgs&) -> Variant { return c.sAppTitle(); }),
+    Members<clsComponent>::custom(u"sAppTitle", M::PropertyLet, u"sAppTitleIn: String", u"",
+                                  u"The thread's application title.",
+                                  [](clsComponent& c, CallArgs& a) -> Variant {
+                                    c.sAppTitle(a.get<String>(0));
+                                    return {};
+                                  }),
 };
 [[maybe_unused]] const bool kclsComponentListed =
     listMembers<clsComponent>(u"clsComponent", kComponentMembers);
 
 constexpr MemberEntry<clsDebug> kDebugMembers[] = {
-    {u"colTraceObj", M::PropertyGet, 0, 0,
-     [](clsDebug& d, CallArgs&) -> Variant { return d.colTraceObj(); }},
-    {u"sComponentName", M::PropertyGet, 0, 0,
-     [](clsDebug& d, CallArgs&) -> Variant { return d.sComponentName(); }},
+    Members<clsDebug>::member<&clsDebug::colTraceObj>(
+        u"colTraceObj", u"", u"The thread's trace collection, made empty on the first request.",
+        M::PropertyGet),
+    Members<clsDebug>::member<&clsDebug::sComponentName>(
+        u"sComponentName", u"", u"The library's name, \"RA_Riz\".", M::PropertyGet),
 };
 [[maybe_unused]] const bool kclsDebugListed = listMembers<clsDebug>(u"clsDebug", kDebugMembers);
 

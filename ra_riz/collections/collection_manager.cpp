@@ -98,34 +98,37 @@ Variant callPredicate(ISort& s, CallArgs& a) {
 }
 
 constexpr MemberEntry<ISort> kSortMembers[] = {
-    {u"Greater", M::Method, 2, 2, callPredicate<&ISort::Greater>},
-    {u"Smaller", M::Method, 2, 2, callPredicate<&ISort::Smaller>},
-    {u"Equal", M::Method, 2, 2, callPredicate<&ISort::Equal>},
+    Members<ISort>::member<&ISort::Greater>(u"Greater", u"inout SmallerValue, inout GreaterValue",
+                                            u"True when GreaterValue sorts after SmallerValue."),
+    Members<ISort>::member<&ISort::Smaller>(u"Smaller", u"inout SmallerValue, inout GreaterValue",
+                                            u"True when SmallerValue sorts before GreaterValue."),
+    Members<ISort>::member<&ISort::Equal>(u"Equal", u"inout Value1, inout Value2",
+                                          u"True when the two values sort as equal."),
 };
 [[maybe_unused]] const bool kISortListed = listMembers<ISort>(u"ISort", kSortMembers);
 
 constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
-    {u"GainToBack", M::Method, 1, 2,
-     [](CollecionManager& m, CallArgs& a) -> Variant {
-       Variant item = a.get<Variant>(0);
-       const Long at = m.GainToBack(item, a.get<Variant>(1, Missing{}));
-       a.set(0, item);
-       return at;
-     }},
-    {u"Collection", M::PropertySet, 1, 1,
-     [](CollecionManager& m, CallArgs& a) -> Variant {
-       m.Collection(a.get<Object>(0));
-       return {};
-     }},
-    {u"Collection", M::PropertyGet, 0, 0,
-     [](CollecionManager& m, CallArgs&) -> Variant { return m.Collection(); }},
-    {u"Sort", M::PropertySet, 1, 1,
-     [](CollecionManager& m, CallArgs& a) -> Variant {
-       m.Sort(a.object<ISort>(0));
-       return {};
-     }},
-    {u"Sort", M::PropertyGet, 0, 0,
-     [](CollecionManager& m, CallArgs&) -> Variant { return Object(m.Sort()); }},
+    Members<CollecionManager>::member<&CollecionManager::GainToBack>(
+        u"GainToBack", u"inout Item, Key?",
+        u"Inserts Item at its place and returns its 1-based position."),
+    Members<CollecionManager>::custom(u"Collection", M::PropertySet, u"value: Object", u"",
+                                      u"The collection GainToBack inserts into.",
+                                      [](CollecionManager& m, CallArgs& a) -> Variant {
+                                        m.Collection(a.get<Object>(0));
+                                        return {};
+                                      }),
+    Members<CollecionManager>::custom(
+        u"Collection", M::PropertyGet, u"", u"Object", u"The collection GainToBack inserts into.",
+        [](CollecionManager& m, CallArgs&) -> Variant { return m.Collection(); }),
+    Members<CollecionManager>::custom(u"Sort", M::PropertySet, u"value: ISort", u"",
+                                      u"The predicate GainToBack orders by.",
+                                      [](CollecionManager& m, CallArgs& a) -> Variant {
+                                        m.Sort(a.object<ISort>(0));
+                                        return {};
+                                      }),
+    Members<CollecionManager>::custom(
+        u"Sort", M::PropertyGet, u"", u"ISort", u"The predicate GainToBack orders by.",
+        [](CollecionManager& m, CallArgs&) -> Variant { return Object(m.Sort()); }),
 };
 [[maybe_unused]] const bool kCollecionManagerListed =
     listMembers<CollecionManager>(u"CollecionManager", kManagerMembers);

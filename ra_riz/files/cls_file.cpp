@@ -73,52 +73,40 @@ namespace {
 using M = InvokeKind;
 
 constexpr MemberEntry<clsFile> kFileMembers[] = {
-    {u"FileNr", M::PropertyGet, 0, 0, [](clsFile& f, CallArgs&) -> Variant { return f.FileNr(); }},
-    {u"FileNr", M::PropertyLet, 1, 1,
-     [](clsFile& f, CallArgs& a) -> Variant {
-       f.FileNr(a.get<Integer>(0));
-       return {};
-     }},
-    {u"lDebugId", M::PropertyGet, 0, 0,
-     [](clsFile& f, CallArgs&) -> Variant { return f.lDebugId(); }},
-    {u"TearDown", M::Method, 0, 0,
-     [](clsFile& f, CallArgs&) -> Variant {
-       f.TearDown();
-       return {};
-     }},
-    {u"OpenIt", M::Method, 1, 2,
-     [](clsFile& f, CallArgs& a) -> Variant {
-       return f.OpenIt(a.get<String>(0), a.get<Boolean>(1, false));
-     }},
-    {u"CloseIt", M::Method, 0, 0,
-     [](clsFile& f, CallArgs&) -> Variant {
-       f.CloseIt();
-       return {};
-     }},
+    Members<clsFile>::custom(u"FileNr", M::PropertyGet, u"", u"Integer",
+                             u"The number of the file this object opened or tried to open last.",
+                             [](clsFile& f, CallArgs&) -> Variant { return f.FileNr(); }),
+    Members<clsFile>::custom(u"FileNr", M::PropertyLet, u"value: Integer", u"",
+                             u"Stores the number only.",
+                             [](clsFile& f, CallArgs& a) -> Variant {
+                               f.FileNr(a.get<Integer>(0));
+                               return {};
+                             }),
+    Members<clsFile>::member<&clsFile::lDebugId>(u"lDebugId", u"", u"Always 0.", M::PropertyGet),
+    Members<clsFile>::member<&clsFile::TearDown>(
+        u"TearDown", u"", u"A hook a host may call before release; changes nothing."),
+    Members<clsFile>::member<&clsFile::OpenIt>(
+        u"OpenIt", u"sInpFileName, bInput = false",
+        u"Opens the file under a new number, for reading when bInput, else for writing (created or "
+        u"emptied)."),
+    Members<clsFile>::member<&clsFile::CloseIt>(u"CloseIt", u"", u"Closes the open file."),
 };
 [[maybe_unused]] const bool kclsFileListed = listMembers<clsFile>(u"clsFile", kFileMembers);
 
 constexpr MemberEntry<IFileReader> kReaderMembers[] = {
-    {u"ReadHandle", M::Method, 1, 3,
-     [](IFileReader& r, CallArgs& a) -> Variant {
-       String header = a.get<String>(1, String());
-       Long version = a.get<Long>(2, 0);
-       r.ReadHandle(a.get<Integer>(0), a.supplied(1) ? &header : nullptr,
-                    a.supplied(2) ? &version : nullptr);
-       a.set(1, header);
-       a.set(2, version);
-       return {};
-     }},
+    Members<IFileReader>::member<&IFileReader::ReadHandle>(
+        u"ReadHandle", u"FileNr, out HeaderCommand = \"\", out HeaderExVersion = 0",
+        u"A host's override reads the open file FileNr and may give back its header command and "
+        u"version."),
 };
 [[maybe_unused]] const bool kIFileReaderListed =
     listMembers<IFileReader>(u"IFileReader", kReaderMembers);
 
 constexpr MemberEntry<IFileWriter> kWriterMembers[] = {
-    {u"WriteHandle", M::Method, 1, 3,
-     [](IFileWriter& w, CallArgs& a) -> Variant {
-       w.WriteHandle(a.get<Integer>(0), a.get<Variant>(1, Missing{}), a.get<Variant>(2, Missing{}));
-       return {};
-     }},
+    Members<IFileWriter>::member<&IFileWriter::WriteHandle>(
+        u"WriteHandle", u"FileNr, HeaderCommand?, FileDataVersion?",
+        u"A host's override writes to the open file FileNr, with an optional header command and "
+        u"data version."),
 };
 [[maybe_unused]] const bool kIFileWriterListed =
     listMembers<IFileWriter>(u"IFileWriter", kWriterMembers);

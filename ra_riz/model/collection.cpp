@@ -205,24 +205,28 @@ namespace {
 
 using M = InvokeKind;
 
+using T = Members<Collection>;
+
 constexpr MemberEntry<Collection> kCollectionMembers[] = {
-    {u"Add", M::Method, 1, 4,
-     [](Collection& c, CallArgs& a) -> Variant {
-       c.Add(a.get<Variant>(0), a.get<Variant>(1, Missing{}), a.get<Variant>(2, Missing{}),
-             a.get<Variant>(3, Missing{}));
-       return {};
-     }},
-    {u"Item", M::PropertyGet, 1, 1,
-     [](Collection& c, CallArgs& a) -> Variant { return c.Item(a.get<Variant>(0)); }},
+    // Add has a second overload, for C++ callers that hand their item over.
+    T::member<T::overload<void(const Variant&, const Variant&, const Variant&, const Variant&)>(
+        &Collection::Add)>(
+        u"Add", u"item, key?, before?, after?",
+        u"Adds an item at the end, or before or after the entry that a position or key names, "
+        u"under a key if one is given."),
+    T::member<&Collection::Item>(u"Item", u"index",
+                                 u"A copy of the item under a key (an index that is text) or at a "
+                                 u"1-based position (any other index, converted to Long).",
+                                 M::PropertyGet),
+
     // The default member, so that c(1) and c("key") read an item.
-    {u"", M::PropertyGet, 1, 1,
-     [](Collection& c, CallArgs& a) -> Variant { return c.Item(a.get<Variant>(0)); }},
-    {u"Remove", M::Method, 1, 1,
-     [](Collection& c, CallArgs& a) -> Variant {
-       c.Remove(a.get<Variant>(0));
-       return {};
-     }},
-    {u"Count", M::PropertyGet, 0, 0, [](Collection& c, CallArgs&) -> Variant { return c.Count(); }},
+    T::member<&Collection::Item>(u"", u"index",
+                                 u"A copy of the item under a key (an index that is text) or at a "
+                                 u"1-based position (any other index, converted to Long).",
+                                 M::PropertyGet),
+    T::member<&Collection::Remove>(u"Remove", u"index",
+                                   u"Removes the entry that Item would read, with its key."),
+    T::member<&Collection::Count>(u"Count", u"", u"The number of items.", M::PropertyGet),
 };
 [[maybe_unused]] const bool kCollectionListed =
     listMembers<Collection>(u"Collection", kCollectionMembers);
@@ -240,7 +244,7 @@ Variant Collection::invoke(StringView name, InvokeKind kind, std::span<Variant> 
     const bool entryReads = entry.kind == M::Method || entry.kind == M::PropertyGet;
     const auto count = static_cast<int>(args.size());
     if (reading != entryReads || count < entry.minArgs || count > entry.maxArgs) break;
-    CallArgs callArgs(args);
+    CallArgs callArgs(args, entry.params);
     return entry.call(*this, callArgs);
   }
   if (known) throw Error(err::kWrongArgumentCount, u"Collection");

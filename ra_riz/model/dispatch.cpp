@@ -41,7 +41,10 @@ bool sameMemberName(StringView a, StringView b) {
 }  // namespace ra_riz
 
 #include "ra_riz/model/member_table.h"
+#include "ra_riz/model/utf.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -67,6 +70,35 @@ MemberLists& memberLists() {
 }
 
 }  // namespace
+
+Variant declaredDefault(std::u16string_view text) {
+  if (text.empty()) return {};
+  if (text == u"true") return Variant(true);
+  if (text == u"false") return Variant(false);
+  if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
+    return Variant(String(text.substr(1, text.size() - 2)));
+  }
+  const std::string number = toUtf8(text);
+  double value = 0;
+  const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (fault != std::errc() || end != number.data() + number.size()) {
+    throw Error(err::kTypeMismatch, u"declaredDefault", u"not a default: " + String(text));
+  }
+  if (value == std::trunc(value) && value >= INT32_MIN && value <= INT32_MAX &&
+      number.find_first_of(".eE") == std::string::npos) {
+    return Variant(static_cast<Long>(value));
+  }
+  return Variant(value);
+}
+
+std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types) {
+  std::vector<ParamInfo> params;
+  forEachParam(declaration, [&](std::size_t i, const ParamDecl& p) {
+    params.push_back({String(p.name), p.dir, p.optional, String(p.defaultText),
+                      String(types != nullptr ? std::u16string_view(types[i]) : p.type)});
+  });
+  return params;
+}
 
 void detail::recordMembers(StringView typeName, std::vector<MemberInfo> members) {
   auto& lists = memberLists();

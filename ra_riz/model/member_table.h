@@ -1,7 +1,11 @@
 /// @file
-/// Calls by name through one declarative table per class: each entry names a member,
-/// its kind, how many arguments it takes, and a small adapter that converts the
-/// Variant arguments, calls the member and writes by-reference arguments back.
+/// Calls by name through one declarative table per class. Each entry names a member,
+/// its kind, its parameters (member_decl.h: names, directions, defaults), its one-line
+/// doc and an adapter that converts the Variant arguments, calls the member and writes
+/// by-reference arguments back. Most entries name the C++ member and let
+/// Members<C>::member derive the adapter, the types and the argument counts from it;
+/// the few whose calls need more (a result written only on success, a record of
+/// arguments) bring their own adapter and write the types into the declaration.
 ///
 /// Rules of a call: names match without regard to ASCII case; a method and a
 /// property get answer each other's calls; unknown members raise 438, a wrong
@@ -12,12 +16,14 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/member_decl.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz {
@@ -90,23 +96,34 @@ namespace detail {
 std::vector<std::size_t>& writtenBack();
 }  // namespace detail
 
+/// A declared default as a value: true, false, a number (a Long where it is whole
+/// and fits, else a Double) or "text"; Empty for no text.
+Variant declaredDefault(std::u16string_view text);
+
 /// The arguments of one call; by-reference ones are written back in place.
 class CallArgs {
  public:
-  /// Over the caller's arguments, which by-reference results are written into.
-  explicit CallArgs(std::span<Variant> args) : args_(args) {}
+  /// Over the caller's arguments, which by-reference results are written into, with
+  /// the member's declaration for the defaults of omitted ones.
+  explicit CallArgs(std::span<Variant> args, std::u16string_view declaration = {})
+      : args_(args), declaration_(declaration) {}
   /// How many arguments the caller passed, omitted ones (Missing) included.
   std::size_t size() const { return args_.size(); }
   /// Whether argument i (0-based) was passed and is not Missing.
   bool supplied(std::size_t i) const { return i < args_.size() && !args_[i].isMissing(); }
 
-  /// A required argument.
+  /// An argument; left out, the declared default (Missing for a Variant, the type's
+  /// zero value otherwise, when none is declared), or error 450 when it is required.
   template <typename T>
   T get(std::size_t i) const {
-    if (!supplied(i)) throw Error(err::kWrongArgumentCount);
-    return fromVariant<T>(args_[i]);
+    if (supplied(i)) return fromVariant<T>(args_[i]);
+    const ParamDecl param = paramAt(declaration_, i);
+    if (!param.optional) throw Error(err::kWrongArgumentCount);
+    if (!param.defaultText.empty()) return fromVariant<T>(declaredDefault(param.defaultText));
+    if constexpr (std::is_same_v<T, Variant>) return Variant(Missing{});
+    return T{};
   }
-  /// An optional argument with its default.
+  /// An optional argument with a default of the adapter's own.
   template <typename T>
   T get(std::size_t i, T fallback) const {
     return supplied(i) ? fromVariant<T>(args_[i]) : fallback;
@@ -140,12 +157,7 @@ class CallArgs {
   /// set() does.
   template <typename T>
   void setArray(std::size_t i, const Array<T>& a) {
-    if (!a.isDimensioned()) {
-      set(i, VariantArray());
-      return;
-    }
-    std::vector<Variant> items(a.items().begin(), a.items().end());
-    set(i, VariantArray(a.lbound(), std::move(items)));
+    set(i, toVariantArray(a));
   }
   /// Writes a by-reference argument back; an omitted one has nowhere to go.
   void set(std::size_t i, Variant value) {
@@ -155,19 +167,266 @@ class CallArgs {
     if (std::find(written.begin(), written.end(), i) == written.end()) written.push_back(i);
   }
 
+  /// A typed array as a Variant array with the same bounds (or none).
+  template <typename T>
+  static VariantArray toVariantArray(const Array<T>& a) {
+    if (!a.isDimensioned()) return VariantArray();
+    std::vector<Variant> items(a.items().begin(), a.items().end());
+    return VariantArray(a.lbound(), std::move(items));
+  }
+
  private:
   std::span<Variant> args_;
+  std::u16string_view declaration_;
 };
 
-/// One row of a class's member table.
+/// The name a host sees for a parameter or result type. Specialised for the
+/// library's classes and enumerations where an entry derives its types from them.
+template <typename T>
+struct TypeName;
+
+#define RA_RIZ_TYPE_NAME(Type, Name)                   \
+  template <>                                          \
+  struct TypeName<Type> {                              \
+    static constexpr const char16_t* value = u"" Name; \
+  }
+RA_RIZ_TYPE_NAME(void, "");
+RA_RIZ_TYPE_NAME(Boolean, "Boolean");
+RA_RIZ_TYPE_NAME(Integer, "Integer");
+RA_RIZ_TYPE_NAME(Long, "Long");
+RA_RIZ_TYPE_NAME(Byte, "Byte");
+RA_RIZ_TYPE_NAME(Single, "Single");
+RA_RIZ_TYPE_NAME(Double, "Double");
+RA_RIZ_TYPE_NAME(Decimal, "Decimal");
+RA_RIZ_TYPE_NAME(String, "String");
+RA_RIZ_TYPE_NAME(Variant, "Variant");
+RA_RIZ_TYPE_NAME(Object, "Object");
+RA_RIZ_TYPE_NAME(VariantArray, "Array<Variant>");
+RA_RIZ_TYPE_NAME(Array<String>, "Array<String>");
+RA_RIZ_TYPE_NAME(Array<Boolean>, "Array<Boolean>");
+RA_RIZ_TYPE_NAME(Array<Integer>, "Array<Integer>");
+RA_RIZ_TYPE_NAME(Array<Long>, "Array<Long>");
+RA_RIZ_TYPE_NAME(Array<Double>, "Array<Double>");
+
+/// An object of a library class stands under the class's type name.
+template <typename T>
+struct TypeName<std::shared_ptr<T>> : TypeName<T> {};
+
+class Collection;
+RA_RIZ_TYPE_NAME(Collection, "Collection");
+
+/// One row of a class's member table. Made by Members<C>::member or ::custom, which
+/// check the declaration and count the arguments from it.
 template <typename C>
 struct MemberEntry {
-  const char16_t* name;  ///< "" for the default member
-  InvokeKind kind;       ///< a method and a property get answer each other's calls
-  int minArgs;           ///< fewer raise error 450
-  int maxArgs;           ///< more raise error 450
+  const char16_t* name;    ///< "" for the default member
+  InvokeKind kind;         ///< a method and a property get answer each other's calls
+  const char16_t* params;  ///< the parameters (member_decl.h)
+  const char16_t* result;  ///< the result's type name; "" for none
+  const char16_t* doc;     ///< one line
   /// The adapter: converts the arguments, calls the member, writes results back.
   Variant (*call)(C& self, CallArgs& args);
+  const char16_t* const* types;  ///< one per parameter where derived; else in params
+  int minArgs;                   ///< fewer raise error 450
+  int maxArgs;                   ///< more raise error 450
+};
+
+namespace adapt {
+
+template <typename T>
+inline constexpr bool kIsSharedPtr = false;
+template <typename T>
+inline constexpr bool kIsSharedPtr<std::shared_ptr<T>> = true;
+template <typename T>
+inline constexpr bool kIsArray = false;
+template <typename T>
+inline constexpr bool kIsArray<Array<T>> = true;
+template <typename T>
+struct Element;
+template <typename T>
+struct Element<Array<T>> {
+  using type = T;
+};
+template <typename T>
+using ElementOf = typename Element<T>::type;
+
+// A parameter the member writes: a non-const reference or an optional output.
+template <typename P>
+inline constexpr bool kWrites = (std::is_lvalue_reference_v<P> &&
+                                 !std::is_const_v<std::remove_reference_t<P>>) ||
+                                std::is_pointer_v<P>;
+
+template <typename P>
+using Value = std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<P>>>;
+
+// An argument converted to what the member takes.
+template <typename T>
+T take(CallArgs& a, std::size_t i) {
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<T>(a.get<Long>(i));
+  } else if constexpr (kIsSharedPtr<T> && !std::is_same_v<T, Object>) {
+    return a.object<typename T::element_type>(i);
+  } else if constexpr (std::is_same_v<T, VariantArray>) {
+    return a.array(i);
+  } else if constexpr (kIsArray<T>) {
+    return a.typedArray<ElementOf<T>>(i);
+  } else {
+    return a.get<T>(i);
+  }
+}
+
+// A value the member gives back, as a Variant.
+template <typename T>
+Variant give(T&& value) {
+  using V = std::remove_cvref_t<T>;
+  if constexpr (std::is_enum_v<V>) {
+    return Variant(static_cast<Long>(value));
+  } else if constexpr (kIsArray<V> && !std::is_same_v<V, VariantArray>) {
+    return Variant(CallArgs::toVariantArray(value));
+  } else {
+    return Variant(std::forward<T>(value));
+  }
+}
+
+// One argument on its way to the member and, where the member writes it, back.
+template <typename P>
+class Arg {
+  using T = Value<P>;
+
+ public:
+  Arg(CallArgs& a, std::size_t i) : supplied_(a.supplied(i)) {
+    if constexpr (std::is_same_v<T, VariantArray> && kWrites<P>) {
+      array_ = &a.array(i);  // sorted or filled in place
+    } else if constexpr (std::is_pointer_v<P>) {
+      if (supplied_) value_ = take<T>(a, i);
+    } else {
+      value_ = take<T>(a, i);
+    }
+  }
+  decltype(auto) pass() {
+    if constexpr (std::is_same_v<T, VariantArray> && kWrites<P>) {
+      return (*array_);
+    } else if constexpr (std::is_pointer_v<P>) {
+      return supplied_ ? &value_ : static_cast<T*>(nullptr);
+    } else if constexpr (kWrites<P>) {
+      return (value_);
+    } else {
+      return static_cast<const T&>(value_);
+    }
+  }
+  void writeBack(CallArgs& a, std::size_t i) {
+    if constexpr (kWrites<P> && !std::is_same_v<T, VariantArray>) {
+      if (supplied_) a.set(i, give(value_));
+    }
+  }
+
+ private:
+  bool supplied_;
+  T value_{};
+  VariantArray* array_ = nullptr;
+};
+
+template <typename F>
+struct Signature;
+#define RA_RIZ_SIGNATURE(QUALIFIERS)                                                 \
+  template <typename R, typename B, typename... A>                                   \
+  struct Signature<R (B::*)(A...) QUALIFIERS> {                                      \
+    using Result = R;                                                                \
+    using Params = std::tuple<A...>;                                                 \
+    static constexpr std::size_t kArity = sizeof...(A);                              \
+    static constexpr bool kWrites[] = {false, adapt::kWrites<A>...};                 \
+    static constexpr bool kPointer[] = {false, std::is_pointer_v<A>...};             \
+    static constexpr const char16_t* kTypes[] = {u"", TypeName<Value<A>>::value...}; \
+  }
+RA_RIZ_SIGNATURE();
+RA_RIZ_SIGNATURE(const);
+RA_RIZ_SIGNATURE(noexcept);
+RA_RIZ_SIGNATURE(const noexcept);
+#undef RA_RIZ_SIGNATURE
+
+template <typename C, auto Fn, typename... A, std::size_t... I>
+Variant callWith(C& self, CallArgs& a, std::tuple<A...>*, std::index_sequence<I...>) {
+  std::tuple<Arg<A>...> args{Arg<A>(a, I)...};  // converted left to right
+  using R = typename Signature<decltype(Fn)>::Result;
+  if constexpr (std::is_void_v<R>) {
+    (self.*Fn)(std::get<I>(args).pass()...);
+    (std::get<I>(args).writeBack(a, I), ...);
+    return {};
+  } else {
+    R result = (self.*Fn)(std::get<I>(args).pass()...);
+    (std::get<I>(args).writeBack(a, I), ...);
+    return give(std::move(result));
+  }
+}
+
+// The adapter of an entry that names its C++ member.
+template <typename C, auto Fn>
+Variant call(C& self, CallArgs& a) {
+  using S = Signature<decltype(Fn)>;
+  return callWith<C, Fn>(self, a, static_cast<typename S::Params*>(nullptr),
+                         std::make_index_sequence<S::kArity>());
+}
+
+// Stops the build: consteval evaluation cannot pass a call to this function.
+inline void declarationError(const char*) {}
+
+}  // namespace adapt
+
+/// The builders of a class's member table.
+template <typename C>
+struct Members {
+  /// An entry that calls the C++ member Fn: the adapter, the parameter and result
+  /// types and the argument counts come from Fn; the declaration names the
+  /// parameters and must match Fn's in number, and out or inout exactly where Fn
+  /// writes (a non-const reference, or an optional output pointer declared with ?).
+  template <auto Fn>
+  static consteval MemberEntry<C> member(const char16_t* name, const char16_t* params,
+                                         const char16_t* doc,
+                                         InvokeKind kind = InvokeKind::Method) {
+    using S = adapt::Signature<decltype(Fn)>;
+    if (paramCount(params) != static_cast<int>(S::kArity)) {
+      adapt::declarationError("the declaration's parameters differ from the member's");
+    }
+    forEachParam(params, [](std::size_t i, const ParamDecl& p) {
+      if (!p.type.empty()) adapt::declarationError("the member gives the types");
+      if ((p.dir != ParamDir::In) != S::kWrites[i + 1]) {
+        adapt::declarationError("out or inout where the member writes, and only there");
+      }
+      if (S::kPointer[i + 1] && !p.optional) {
+        adapt::declarationError("an optional output is declared optional (?)");
+      }
+    });
+    return {name,
+            kind,
+            params,
+            TypeName<std::remove_cvref_t<typename S::Result>>::value,
+            doc,
+            &adapt::call<C, Fn>,
+            S::kTypes + 1,
+            requiredCount(params),
+            static_cast<int>(S::kArity)};
+  }
+
+  /// One overload of an overloaded member of C's own, by its signature, for member<>:
+  /// `member<T::overload<void(const Variant&)>(&Collection::Remove)>`.
+  template <typename Signature>
+  static constexpr auto overload(Signature C::*chosen) {
+    return chosen;
+  }
+
+  /// An entry with an adapter of its own; each parameter declares its type, and
+  /// result names the result's type ("" for none).
+  static consteval MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
+                                         const char16_t* params, const char16_t* result,
+                                         const char16_t* doc,
+                                         Variant (*call)(C& self, CallArgs& args)) {
+    const int count = paramCount(params);
+    if (count < 0) adapt::declarationError("the declaration does not read");
+    forEachParam(params, [](std::size_t, const ParamDecl& p) {
+      if (p.type.empty()) adapt::declarationError("each parameter declares its type");
+    });
+    return {name, kind, params, result, doc, call, nullptr, requiredCount(params), count};
+  }
 };
 
 /// Whether two member names are the same, ASCII letters compared without regard to
@@ -197,18 +456,33 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
     throw Error(err::kWrongArgumentCount, String(name));
   }
   detail::writtenBack().clear();
-  CallArgs callArgs(args);
+  CallArgs callArgs(args, found->params);
   return found->call(self, callArgs);
 }
 
+/// One parameter of a member as a host that lists members sees it.
+struct ParamInfo {
+  String name;
+  ParamDir dir = ParamDir::In;
+  bool optional = false;  ///< may be left out
+  String defaultText;     ///< the declared default as written; empty for none
+  String type;            ///< "Long", "String", "Variant", "Array<String>", an enum, a class
+};
+
 /// One member of a class as a host that lists members sees it: for completion,
-/// for a scripting language's dir(), for type stubs.
+/// for a scripting language's dir(), for type stubs and help.
 struct MemberInfo {
   String name;      ///< as the table spells it
   InvokeKind kind;  ///< a property has one entry for its get and one for each let or set
   int minArgs;      ///< arguments a call must pass (for a let or set, the value included)
   int maxArgs;      ///< arguments a call may pass
+  std::vector<ParamInfo> params;  ///< maxArgs of them, in order
+  String result;                  ///< the result's type name; empty for none
+  String doc;                     ///< one line
 };
+
+/// A table entry's declaration as the listing gives it.
+std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types);
 
 namespace detail {
 /// Keeps a type's members for membersOf; the first record of a type name stands.
@@ -223,7 +497,9 @@ bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
   std::vector<MemberInfo> members;
   members.reserve(table.size());
   for (const auto& entry : table) {
-    members.push_back({String(entry.name), entry.kind, entry.minArgs, entry.maxArgs});
+    members.push_back({String(entry.name), entry.kind, entry.minArgs, entry.maxArgs,
+                       paramInfos(entry.params, entry.types), String(entry.result),
+                       String(entry.doc)});
   }
   detail::recordMembers(typeName, std::move(members));
   return true;

@@ -23,58 +23,63 @@ namespace {
 
 using M = InvokeKind;
 
+using T = Members<IMixStrategy>;
+
 constexpr MemberEntry<IMixStrategy> kStrategyMembers[] = {
-    {u"Object", M::PropertyGet, 0, 0,
-     [](IMixStrategy& s, CallArgs&) -> Variant { return s.Object(); }},
-    {u"LongValue", M::PropertyGet, 2, 2,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       return s.LongValue(a.get<Variant>(0), a.get<String>(1));
-     }},
-    {u"LongValue", M::PropertyLet, 3, 3,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       s.LongValue(a.get<Variant>(0), a.get<String>(1), a.get<Long>(2));
-       return {};
-     }},
-    {u"IntegerValue", M::PropertyGet, 2, 2,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       return s.IntegerValue(a.get<Variant>(0), a.get<String>(1));
-     }},
-    {u"IntegerValue", M::PropertyLet, 3, 3,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       s.IntegerValue(a.get<Variant>(0), a.get<String>(1), a.get<Integer>(2));
-       return {};
-     }},
-    {u"CheckInteger", M::Method, 2, 2,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       return s.CheckInteger(a.get<Variant>(0), a.get<String>(1));
-     }},
-    {u"BoolValue", M::PropertyGet, 2, 2,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       return s.BoolValue(a.get<Variant>(0), a.get<String>(1));
-     }},
-    {u"BoolValue", M::PropertyLet, 3, 3,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       s.BoolValue(a.get<Variant>(0), a.get<String>(1), a.get<Boolean>(2));
-       return {};
-     }},
-    {u"StringValue", M::PropertyGet, 2, 2,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       return s.StringValue(a.get<Variant>(0), a.get<String>(1));
-     }},
-    {u"StringValue", M::PropertyLet, 3, 3,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       s.StringValue(a.get<Variant>(0), a.get<String>(1), a.get<String>(2));
-       return {};
-     }},
-    {u"ExtractCategory", M::Method, 1, 1,
-     [](IMixStrategy& s, CallArgs& a) -> Variant { return s.ExtractCategory(a.get<Object>(0)); }},
-    {u"OnLoadFormPosError", M::Method, 2, 6,
-     [](IMixStrategy& s, CallArgs& a) -> Variant {
-       s.OnLoadFormPosError(a.get<Object>(0), a.get<Long>(1), a.get<Variant>(2, Missing{}),
-                            a.get<Variant>(3, Missing{}), a.get<Variant>(4, Missing{}),
-                            a.get<Variant>(5, Missing{}));
-       return {};
-     }},
+    T::member<&IMixStrategy::Object>(
+        u"Object", u"", u"The strategy object itself, for the host's own use.", M::PropertyGet),
+    T::custom(u"LongValue", M::PropertyGet, u"Category: Variant, Key: String", u"Long",
+              u"Read for \"Left\", \"Top\", \"Width\", \"Height\".",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                return s.LongValue(a.get<Variant>(0), a.get<String>(1));
+              }),
+    T::custom(
+        u"LongValue", M::PropertyLet, u"Category: Variant, Key: String, value: Long", u"",
+        u"Written for \"Left\" and \"Top\", and for \"Width\" and \"Height\" of a normal window.",
+        [](IMixStrategy& s, CallArgs& a) -> Variant {
+          s.LongValue(a.get<Variant>(0), a.get<String>(1), a.get<Long>(2));
+          return {};
+        }),
+    T::custom(u"IntegerValue", M::PropertyGet, u"Category: Variant, Key: String", u"Integer",
+              u"Read for \"WinState\".",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                return s.IntegerValue(a.get<Variant>(0), a.get<String>(1));
+              }),
+    T::custom(u"IntegerValue", M::PropertyLet, u"Category: Variant, Key: String, value: Integer",
+              u"", u"Written for \"WinState\", the form's WindowState.",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                s.IntegerValue(a.get<Variant>(0), a.get<String>(1), a.get<Integer>(2));
+                return {};
+              }),
+    T::member<&IMixStrategy::CheckInteger>(u"CheckInteger", u"Category, Key",
+                                           u"Whether a usable Integer is stored."),
+    T::custom(u"BoolValue", M::PropertyGet, u"Category: Variant, Key: String", u"Boolean",
+              u"A flag stored under Category and Key (for the host's own use).",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                return s.BoolValue(a.get<Variant>(0), a.get<String>(1));
+              }),
+    T::custom(u"BoolValue", M::PropertyLet, u"Category: Variant, Key: String, value: Boolean", u"",
+              u"A flag stored under Category and Key (for the host's own use).",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                s.BoolValue(a.get<Variant>(0), a.get<String>(1), a.get<Boolean>(2));
+                return {};
+              }),
+    T::custom(u"StringValue", M::PropertyGet, u"Category: Variant, Key: String", u"String",
+              u"A text stored under Category and Key (for the host's own use).",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                return s.StringValue(a.get<Variant>(0), a.get<String>(1));
+              }),
+    T::custom(u"StringValue", M::PropertyLet, u"Category: Variant, Key: String, value: String", u"",
+              u"A text stored under Category and Key (for the host's own use).",
+              [](IMixStrategy& s, CallArgs& a) -> Variant {
+                s.StringValue(a.get<Variant>(0), a.get<String>(1), a.get<String>(2));
+                return {};
+              }),
+    T::member<&IMixStrategy::ExtractCategory>(u"ExtractCategory", u"Form",
+                                              u"The category of a form's values."),
+    T::member<&IMixStrategy::OnLoadFormPosError>(
+        u"OnLoadFormPosError", u"Form, Number, Source?, Description?, HelpFile?, HelpContext?",
+        u"An error while a form was restored through the strategy."),
 };
 [[maybe_unused]] const bool kIMixStrategyListed =
     listMembers<IMixStrategy>(u"IMixStrategy", kStrategyMembers);
