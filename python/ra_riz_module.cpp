@@ -4,12 +4,16 @@
 // The package's __init__.py documents the mapping for Python users.
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "ra_riz/dialogs/list_box.h"
+#include "ra_riz/model/class_registry.h"
+#include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/member_table.h"
 #include "ra_riz/ra_riz.h"
 #ifdef RA_RIZ_PYTHON_QT
@@ -627,18 +631,148 @@ std::vector<MemberInfo> membersNamed(const Object& object, StringView name) {
   return found;
 }
 
-py::object callMember(const Object& object, const String& name, InvokeKind kind, py::args args) {
+// The entry a call by name takes, for its declaration; none for a type without a
+// table (a host's object).
+std::optional<MemberInfo> declaredEntry(const Object& object, StringView name, InvokeKind kind) {
+  const bool reading = kind == InvokeKind::Method || kind == InvokeKind::PropertyGet;
+  std::optional<MemberInfo> found;
+  for (MemberInfo& info : membersOf(object->typeName())) {
+    if (!sameMemberName(info.name, name)) continue;
+    const bool entryReads = info.kind == InvokeKind::Method || info.kind == InvokeKind::PropertyGet;
+    if (entryReads != reading) continue;
+    if (!found || info.kind == kind) found = std::move(info);
+  }
+  return found;
+}
+
+// What a parameter the host left out holds while the member writes it: an array
+// parameter needs an array to fill.
+Variant placeholderFor(const ParamInfo& param) {
+  if (param.type.starts_with(u"Array<")) return Variant(VariantArray(0, {}));
+  return Variant();
+}
+
+// The arguments of a Python call laid out by the member's declaration. Positional
+// arguments fill the parameters in order, except that an out-only parameter with a
+// required one after it (fStr2Long's bOk) is skipped: it can only come back in the
+// result, or by keyword. When any argument is a Ref, or there are more than that order
+// has, they fill every parameter in order, as a call by name does.
+struct BoundCall {
   std::vector<Variant> values;
-  values.reserve(args.size());
-  for (py::handle arg : args) {
-    values.push_back(py::isinstance<Ref>(arg) ? fromPython(arg.cast<Ref&>().value)
-                                              : fromPython(arg));
+  std::vector<py::object> refs;       // the Ref at each position, or none
+  std::vector<std::size_t> returned;  // positions whose written value is returned
+};
+
+// Whether a Python call fills the parameter by position only when it names every one.
+bool skippedByPosition(const std::vector<ParamInfo>& params, std::size_t i) {
+  if (params[i].dir != ParamDir::Out) return false;
+  for (std::size_t j = i + 1; j < params.size(); ++j) {
+    if (params[j].dir != ParamDir::Out && !params[j].optional) return true;
   }
-  const Variant result = object->invoke(name, kind, values);
+  return false;
+}
+
+BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwargs& kwargs) {
+  const auto& params = info.params;
+  const std::string member = toUtf8(info.name);
+  std::vector<std::size_t> order;  // the parameters positional arguments fill
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (!skippedByPosition(params, i)) order.push_back(i);
+  }
+  bool anyRef = false;
+  for (py::handle arg : args) anyRef = anyRef || py::isinstance<Ref>(arg);
+  const bool declared = anyRef || args.size() > order.size();
+
+  std::vector<py::object> slots(std::max(params.size(), args.size()));
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (py::isinstance<Ref>(args[i])) args[i].cast<Ref&>().value = toPython(values[i]);
+    slots[declared ? i : order[i]] = py::reinterpret_borrow<py::object>(args[i]);
   }
-  return toPython(result);
+  if (kwargs) {
+    for (auto [key, value] : kwargs) {
+      const String name = toUnits(key);
+      std::size_t at = params.size();
+      for (std::size_t i = 0; i < params.size() && at == params.size(); ++i) {
+        if (params[i].name == name) at = i;
+      }
+      for (std::size_t i = 0; i < params.size() && at == params.size(); ++i) {
+        if (sameMemberName(params[i].name, name)) at = i;
+      }
+      if (at == params.size()) {
+        throw py::type_error(member + "() got an unexpected keyword argument '" + toUtf8(name) +
+                             "'");
+      }
+      if (slots[at]) {
+        throw py::type_error(member + "() got multiple values for argument '" + toUtf8(name) + "'");
+      }
+      slots[at] = py::reinterpret_borrow<py::object>(value);
+    }
+  }
+
+  BoundCall call;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const bool out = i < params.size() && params[i].dir == ParamDir::Out;
+    if (slots[i] || (out && !declared)) count = i + 1;
+  }
+  call.values.resize(count, Variant(Missing{}));
+  call.refs.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ParamInfo* param = i < params.size() ? &params[i] : nullptr;
+    py::object& given = slots[i];
+    if (given && py::isinstance<Ref>(given)) {
+      call.refs[i] = given;
+      call.values[i] = fromPython(given.cast<Ref&>().value);
+    } else if (given) {
+      if (param != nullptr && param->dir == ParamDir::Out) {
+        throw py::type_error(member + "(): " + toUtf8(param->name) +
+                             " is written by the member: leave it out to have it returned, "
+                             "or pass an ra_riz.Ref");
+      }
+      call.values[i] = fromPython(given);
+      if (param != nullptr && param->dir == ParamDir::InOut) call.returned.push_back(i);
+    } else if (param != nullptr && param->dir == ParamDir::Out && !declared) {
+      call.values[i] = placeholderFor(*param);
+      call.returned.push_back(i);
+    }
+  }
+  return call;
+}
+
+// A call of a library member from Python. Written-back values reach the Ref passed
+// for them; the others come back with the result: (result, written...), a member
+// that returns nothing giving the written values alone (one of them as itself).
+py::object callMember(const Object& object, const String& name, InvokeKind kind,
+                      const py::args& args, const py::kwargs& kwargs = {}) {
+  const std::optional<MemberInfo> info = declaredEntry(object, name, kind);
+  if (!info) {
+    if (kwargs && !kwargs.empty()) {
+      throw py::type_error(toUtf8(name) + "() of a host object takes no keyword arguments");
+    }
+    std::vector<Variant> values;
+    values.reserve(args.size());
+    for (py::handle arg : args) {
+      values.push_back(py::isinstance<Ref>(arg) ? fromPython(arg.cast<Ref&>().value)
+                                                : fromPython(arg));
+    }
+    const Variant result = object->invoke(name, kind, values);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (py::isinstance<Ref>(args[i])) args[i].cast<Ref&>().value = toPython(values[i]);
+    }
+    return toPython(result);
+  }
+  BoundCall call = bindCall(*info, args, kwargs);
+  const Variant result = object->invoke(name, kind, call.values);
+  for (std::size_t i = 0; i < call.refs.size(); ++i) {
+    if (call.refs[i]) call.refs[i].cast<Ref&>().value = toPython(call.values[i]);
+  }
+  if (call.returned.empty()) return toPython(result);
+  const bool nothing = info->result.empty();
+  if (nothing && call.returned.size() == 1) return toPython(call.values[call.returned[0]]);
+  py::tuple out(call.returned.size() + (nothing ? 0 : 1));
+  std::size_t at = 0;
+  if (!nothing) out[at++] = toPython(result);
+  for (std::size_t i : call.returned) out[at++] = toPython(call.values[i]);
+  return out;
 }
 
 // A member looked up on an object, called as a method.
@@ -759,8 +893,8 @@ PYBIND11_MODULE(_ra_riz, m) {
 
   py::class_<BoundMember>(m, "Member")
       .def("__call__",
-           [](const BoundMember& b, py::args args) {
-             return callMember(b.object, b.name, InvokeKind::Method, std::move(args));
+           [](const BoundMember& b, const py::args& args, const py::kwargs& kwargs) {
+             return callMember(b.object, b.name, InvokeKind::Method, args, kwargs);
            })
       .def("__repr__", [](const BoundMember& b) {
         return "<ra_riz member " + toUtf8(b.object->typeName()) + "." + toUtf8(b.name) + ">";
@@ -777,15 +911,20 @@ PYBIND11_MODULE(_ra_riz, m) {
                                std::move(args));
            })
       // The four kinds of call by name, for the generated classes.
-      .def("_call",
-           [](const ObjectProxy& self, py::str name, py::args args) {
-             return callMember(self.object, toUnits(name), InvokeKind::Method, std::move(args));
-           })
-      .def("_get",
-           [](const ObjectProxy& self, py::str name, py::args args) {
-             return callMember(self.object, toUnits(name), InvokeKind::PropertyGet,
-                               std::move(args));
-           })
+      .def(
+          "_call",
+          [](const ObjectProxy& self, py::str name, const py::args& args,
+             const py::kwargs& kwargs) {
+            return callMember(self.object, toUnits(name), InvokeKind::Method, args, kwargs);
+          },
+          py::arg("name"), py::pos_only())
+      .def(
+          "_get",
+          [](const ObjectProxy& self, py::str name, const py::args& args,
+             const py::kwargs& kwargs) {
+            return callMember(self.object, toUnits(name), InvokeKind::PropertyGet, args, kwargs);
+          },
+          py::arg("name"), py::pos_only())
       .def("_let",
            [](const ObjectProxy& self, py::str name, py::args args) {
              return callMember(self.object, toUnits(name), InvokeKind::PropertyLet,
@@ -863,19 +1002,54 @@ PYBIND11_MODULE(_ra_riz, m) {
   m.def(
       "member_tables",
       [] {
+        auto direction = [](ParamDir dir) {
+          return dir == ParamDir::Out ? "out" : dir == ParamDir::InOut ? "inout" : "in";
+        };
         py::dict tables;
         for (const String& type : typesWithMembers()) {
           py::list members;
           for (const MemberInfo& info : membersOf(type)) {
+            py::list params;
+            for (const ParamInfo& p : info.params) {
+              params.append(py::make_tuple(toPyStr(p.name), direction(p.dir), p.optional,
+                                           toPyStr(p.defaultText), toPyStr(p.type)));
+            }
             members.append(py::make_tuple(toPyStr(info.name), kindName(info.kind), info.minArgs,
-                                          info.maxArgs));
+                                          info.maxArgs, py::tuple(params), toPyStr(info.result),
+                                          toPyStr(info.doc)));
           }
           tables[toPyStr(type)] = members;
         }
         return tables;
       },
-      "Every class's members as the library lists them: {type name: [(name, kind, fewest "
-      "arguments, most arguments)]}, kind one of method, get, let, set.");
+      "Every class's members as the library declares them: {type name: [(name, kind, fewest "
+      "arguments, most arguments, parameters, result type, doc)]}, kind one of method, get, "
+      "let, set; each parameter (name, direction in|out|inout, optional, default text, type).");
+  m.def(
+      "_creatable_classes",
+      [] {
+        frame::registerLibraryClasses();
+        py::dict found;
+        for (const String& type : typesWithMembers()) {
+          const String progId = u"RA_Riz." + type;
+          if (platform::isRegistered(progId)) found[toPyStr(progId)] = toPyStr(type);
+        }
+        return found;
+      },
+      "{programmatic name: type name} of the library classes a host may create.");
+  m.def(
+      "enumerations",
+      [] {
+        py::dict all;
+        for (const EnumInfo& e : ra_riz::enumerations()) {
+          py::list values;
+          for (const auto& [name, value] : e.values)
+            values.append(py::make_tuple(toPyStr(name), value));
+          all[toPyStr(e.name)] = py::make_tuple(toPyStr(e.doc), values);
+        }
+        return all;
+      },
+      "The library's enumerations and constants: {name: (doc, [(member, value)])}.");
   m.def(
       "_install_classes",
       [](py::dict classes) {

@@ -10,8 +10,19 @@ bool, int (Long, or Decimal when wider), float, str (every 16-bit unit, lone
 surrogates included), decimal.Decimal, lists for arrays from 0 (ra_riz.Array for
 another lower bound), library objects as ra_riz.Object.
 
-By-reference arguments: pass an ra_riz.Ref; after the call its .value holds what the
-member wrote back. A host object's method receives an ra_riz.Ref for each parameter
+Written parameters: a member's declaration (help() shows it) marks the parameters it
+writes as out (written only) or inout (read and written). Leave an out parameter out,
+or pass an inout one a plain value, and the call returns it with the result:
+
+    >>> ra_riz.clsMix().fbAngleFromText("90 00 00", ra_riz.EAngleText.eatDms)
+    (True, 1.5707963267948966, 0)
+    >>> ra_riz.clsMix().fStr2Long("150", 1, 999, False)
+    (150, True)
+
+A member that returns nothing gives the written values alone (one as itself). Passing
+an ra_riz.Ref instead, positionally as in a call by name, still works: after the call
+its .value holds what the member wrote back, and the call returns its result alone.
+A plain value where the member only writes raises TypeError. A host object's method receives an ra_riz.Ref for each parameter
 annotated ``ra_riz.Ref`` and whatever it leaves in .value goes back to the library.
 
 Host objects: any other Python object passed to the library stands for itself. The
@@ -23,11 +34,13 @@ of the library member unchanged.
 
 Errors of the library are ra_riz.Error, with .number, .source and .description.
 """
+import collections as _collections
 import functools as _functools
 import inspect as _inspect
 
 from ._ra_riz import *  # noqa: F401,F403  (every public name of the module)
 from ._ra_riz import Error, Ref, _describe, _install_classes
+from ._ra_riz import member_tables as _member_tables
 
 __all__ = [name for name in dir() if not name.startswith("_")]
 
@@ -85,6 +98,20 @@ class Form:
     rest are read and written as attributes of the object."""
 
 
+Param = _collections.namedtuple("Param", "name direction optional default type")
+MemberEntry = _collections.namedtuple("MemberEntry",
+                                      "name kind min_args max_args params result doc")
+
+
+def member_tables():
+    """Every class's members as the library declares them: {type name: [MemberEntry]},
+    each with its parameters (Param: name, direction in|out|inout, optional, default as
+    declared, type name), result type and one-line doc."""
+    return {type_name: [MemberEntry(*row[:4], tuple(Param(*p) for p in row[4]), *row[5:])
+                        for row in rows]
+            for type_name, rows in _member_tables().items()}
+
+
 # The classes made at build time from the member tables. A tree built without the
 # generator has none; an error inside them is raised, not taken for their absence.
 import importlib.util as _importlib_util
@@ -92,5 +119,8 @@ import importlib.util as _importlib_util
 if _importlib_util.find_spec(__name__ + "._classes") is not None:
     from . import _classes as _generated
     _install_classes(_generated.classes())
+    for _name, _enumeration in _generated.enums().items():
+        globals()[_name] = _enumeration
+        __all__.append(_name)
 
-__all__.append("Form")
+__all__ += ["Form", "Param", "MemberEntry"]

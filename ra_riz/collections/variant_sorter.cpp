@@ -627,6 +627,14 @@ constexpr MemberEntry<VariantSorter> kSorterMembers[] = {
     T::member<&VariantSorter::Sort>(u"Sort", u"",
                                     u"Replaces Result with a new collection, then inserts the "
                                     u"items of Data in order, without their keys."),
+    T::custom(u"order", M::Method, u"", u"Array<Long>",
+              u"For each place of the last run's result, the number of its Data item (1 for "
+              u"the first the run took); empty when the run placed its items as it went.",
+              [](VariantSorter& s, CallArgs&) -> Variant {
+                std::vector<Variant> numbers;
+                for (const std::uint32_t n : s.order()) numbers.emplace_back(static_cast<Long>(n));
+                return VariantArray(0, std::move(numbers));
+              }),
     T::custom(u"Advise", M::Method, u"sink: Object", u"",
               u"Adds an event sink whose OnItem(Count, Cancel) the sorter calls by name.",
               [](VariantSorter& s, CallArgs& a) -> Variant {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ra_riz/frame/thread_state.h"
+#include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/user_locale.h"
 #include "ra_riz/services/services.h"
 
@@ -327,5 +328,11 @@ Boolean AngleTextReaderMembers::fbAngleFromText(const String& sText, EAngleText 
   dRad = outcome.radians;
   return true;
 }
+
+namespace {
+[[maybe_unused]] const bool kKindsListed =
+    listEnum(u"EAngleText", u"The kinds of angle text fbAngleFromText reads.",
+             {RA_RIZ_ENUMERATOR(eatDms), RA_RIZ_ENUMERATOR(eatGon), RA_RIZ_ENUMERATOR(eatPacked)});
+}  // namespace
 
 }  // namespace ra_riz::geometry

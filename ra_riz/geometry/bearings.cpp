@@ -5,6 +5,7 @@
 #include "ra_riz/frame/thread_state.h"
 #include "ra_riz/geometry/angles.h"
 #include "ra_riz/geometry/formulas.h"
+#include "ra_riz/model/enum_list.h"
 
 namespace ra_riz::geometry {
 namespace {
@@ -102,5 +103,12 @@ void BearingMembers::fPolarPt(Double x1, Double y1, Double rad, Double t, Double
   x2 = dx + x1;
   y2 = dy + y1;
 }
+
+namespace {
+[[maybe_unused]] const bool kSystemsListed =
+    listEnum(u"enumKoordinataSystem", u"Where a direction angle starts and which way it turns.",
+             {RA_RIZ_ENUMERATOR(KOORDSYS_MAT), RA_RIZ_ENUMERATOR(KOORDSYS_GEOD),
+              RA_RIZ_ENUMERATOR(KOORDSYS_SCREEN)});
+}  // namespace
 
 }  // namespace ra_riz::geometry

@@ -1,5 +1,6 @@
 #include "ra_riz/model/error.h"
 
+#include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/utf.h"
 
 namespace ra_riz {
@@ -68,5 +69,24 @@ Error::Error(Long number, String source, String description, String helpFile, Lo
       helpFile_(std::move(helpFile)),
       helpContext_(helpContext),
       what_(toUtf8(description_) + " (" + std::to_string(number) + ")") {}
+
+namespace {
+[[maybe_unused]] const bool kErrorNumbersListed = listEnum(
+    u"ErrorNumber", u"The standard error numbers the library raises.",
+    {
+        RA_RIZ_ENUMERATOR(err::kInvalidProcedureCall), RA_RIZ_ENUMERATOR(err::kOverflow),
+        RA_RIZ_ENUMERATOR(err::kSubscriptOutOfRange),  RA_RIZ_ENUMERATOR(err::kArrayFixedOrLocked),
+        RA_RIZ_ENUMERATOR(err::kTypeMismatch),         RA_RIZ_ENUMERATOR(err::kBadFileNameOrNumber),
+        RA_RIZ_ENUMERATOR(err::kFileNotFound),         RA_RIZ_ENUMERATOR(err::kFileAlreadyOpen),
+        RA_RIZ_ENUMERATOR(err::kDeviceIoError),        RA_RIZ_ENUMERATOR(err::kDiskFull),
+        RA_RIZ_ENUMERATOR(err::kInputPastEndOfFile),   RA_RIZ_ENUMERATOR(err::kTooManyFiles),
+        RA_RIZ_ENUMERATOR(err::kPermissionDenied),     RA_RIZ_ENUMERATOR(err::kPathFileAccessError),
+        RA_RIZ_ENUMERATOR(err::kPathNotFound),         RA_RIZ_ENUMERATOR(err::kObjectNotSet),
+        RA_RIZ_ENUMERATOR(err::kInvalidUseOfNull),     RA_RIZ_ENUMERATOR(err::kObjectRequired),
+        RA_RIZ_ENUMERATOR(err::kCantCreateObject),     RA_RIZ_ENUMERATOR(err::kNoSuchMember),
+        RA_RIZ_ENUMERATOR(err::kAutomationError),      RA_RIZ_ENUMERATOR(err::kWrongArgumentCount),
+        RA_RIZ_ENUMERATOR(err::kDuplicateKey),
+    });
+}  // namespace
 
 }  // namespace ra_riz

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/check_all_window.h"
@@ -171,5 +172,15 @@ void TerminalUserInterface::beep() {
     std::fflush(out_);
   }
 }
+
+namespace {
+[[maybe_unused]] const bool kBoxValuesListed =
+    listEnum(u"MsgBoxStyle", u"Message box styles: add one value of each kind.",
+             {RA_RIZ_ENUMERATOR(mb::kOk), RA_RIZ_ENUMERATOR(mb::kYesNo),
+              RA_RIZ_ENUMERATOR(mb::kIconExclamation), RA_RIZ_ENUMERATOR(mb::kDefButton2)}) &&
+    listEnum(u"MsgBoxResult", u"The answers of a message box.",
+             {RA_RIZ_ENUMERATOR(mb::kIdOk), RA_RIZ_ENUMERATOR(mb::kIdCancel),
+              RA_RIZ_ENUMERATOR(mb::kIdYes), RA_RIZ_ENUMERATOR(mb::kIdNo)});
+}  // namespace
 
 }  // namespace ra_riz

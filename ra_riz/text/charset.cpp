@@ -2,6 +2,7 @@
 #include "ra_riz/model/live_objects.h"
 
 #include "ra_riz/frame/messages.h"
+#include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/services/services.h"
 
@@ -195,5 +196,12 @@ constexpr MemberEntry<clsHunCharConv> kConverterMembers[] = {
 Variant clsHunCharConv::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
   return invokeByTable<clsHunCharConv>(*this, kConverterMembers, name, kind, args);
 }
+
+namespace {
+[[maybe_unused]] const bool kSetsListed =
+    listEnum(u"kvCHAR_SET", u"The 8-bit character sets of clsHunCharConv.",
+             {RA_RIZ_ENUMERATOR(DOS_CWI), RA_RIZ_ENUMERATOR(DOS_IBM_850),
+              RA_RIZ_ENUMERATOR(DOS_IBM_852), RA_RIZ_ENUMERATOR(WIN_1250_CE)});
+}  // namespace
 
 }  // namespace ra_riz

@@ -1,6 +1,6 @@
-"""The classes and type stubs the build generates from the member tables: every member
-reachable on its class and declared in the stubs, parameter names from the headers,
-calls through them unchanged from calls by name."""
+"""The classes, enumerations and type stubs the build generates from what the library
+declares: every member reachable on its class and declared in the stubs, parameters as
+the member tables declare them, written parameters returned with the result."""
 import ast
 import inspect
 import keyword
@@ -58,7 +58,7 @@ def test_every_member_is_on_its_class_and_in_the_stubs(type_name):
     stub = stubs.get(type_name) if type_name not in ra_riz.__all__ else stubs["_" + type_name]
     declared = class_members(stub)
     own = set(dir(ra_riz.Object))
-    for name, kind, _, _ in TABLES[type_name]:
+    for name, kind, *_ in TABLES[type_name]:
         if name == "":
             continue  # the default member: obj[key]
         if keyword.iskeyword(name) or name in own:
@@ -77,12 +77,13 @@ def test_library_objects_are_their_generated_classes_and_answer_any_case(mix):
 
 
 @pytest.mark.parametrize("type_name, member, parameters, declared", [
-    ("clsMix", "fvRadFok", ["rad", "F_P_M"], "Variant fvRadFok(Double rad, Boolean F_P_M = false)"),
-    ("clsMix", "fSwap_dbl", ["x", "y"], "ra_riz.Ref"),
-    # One record of arguments: its fields are the parameters.
+    ("clsMix", "fvRadFok", ["rad", "F_P_M"], "fvRadFok(rad: Double, F_P_M: Boolean = false)"),
+    ("clsMix", "fSwap_dbl", ["x", "y"], "inout x: Double, inout y: Double"),
+    # An out-only parameter before required ones: keyword-only, at the end.
+    ("clsMix", "fStr2Long", ["sTxt", "lMin", "lMax", "bShowErr", "bOk"], "out bOk: Boolean"),
     ("GCommonDialog", "VBChooseColor", ["Color", "AnyColor", "FullOpen", "DisableFullOpen",
-                                        "Owner", "flags"], "ChooseColorArgs"),
-    ("IMixStrategy", "LongValue", ["Category", "Key"], "Long LongValue(Variant Category"),
+                                        "Owner", "flags"], "inout Color?: Long"),
+    ("IMixStrategy", "LongValue", ["Category", "Key"], "LongValue(Category: Variant, Key: String)"),
 ])
 def test_signatures_and_help_show_the_declared_parameters(type_name, member, parameters,
                                                           declared):
@@ -142,25 +143,26 @@ needs_generator = pytest.mark.skipif(not GENERATOR.exists(), reason="no source t
 
 
 @needs_generator
-@pytest.mark.parametrize("header", [
-    None,  # no headers at all
-    "namespace ra_riz {\nclass clsMix {\n  Variant fvRadFok(Double rad, Boolean F_P_M = {;\n",
-    "class clsMix { public: Variant fvRadFok(Double rad) const; };\n",  # too few parameters
+@pytest.mark.parametrize("params, fault", [
+    ((("", "in", False, "", "Double"),), "parameter 1 is named ''"),
+    ((("class", "in", False, "", "Double"),), "parameter 1 is named 'class'"),
+    ((), "1 arguments but 0 parameter names"),
 ])
-def test_members_without_a_readable_declaration_fall_back_to_args(tmp_path, header):
-    source, output = tmp_path / "source", tmp_path / "out"
-    (source / "ra_riz").mkdir(parents=True)
-    output.mkdir()
-    if header is not None:
-        (source / "ra_riz" / "cls_mix.h").write_text(header, encoding="utf-8")
-    run = subprocess.run([sys.executable, str(GENERATOR), str(PACKAGE), "--source", str(source),
-                          "--output", str(output)], capture_output=True, text=True)
-    assert run.returncode == 0, run.stderr
-    classes = (output / "_classes.py").read_text(encoding="utf-8")
-    stubs = (output / "__init__.pyi").read_text(encoding="utf-8")
-    compile(classes, "_classes.py", "exec")
-    assert "def fvRadFok(self, *args):" in classes
-    assert "def fvRadFok(self, *args: Any) -> Any: ..." in stubs
+def test_the_generator_refuses_a_member_without_parameter_names(params, fault):
+    sys.path.insert(0, str(GENERATOR.parent))
+    try:
+        import gen_classes
+    finally:
+        sys.path.pop(0)
+
+    class Module:
+        @staticmethod
+        def member_tables():
+            return {"clsMix": [("fRadFok", "method", 1, 1, params, "Double", "")]}
+
+    with pytest.raises(SystemExit) as refused:
+        gen_classes.read_tables(Module)
+    assert "clsMix.fRadFok" in str(refused.value) and fault in str(refused.value)
 
 
 @needs_generator
