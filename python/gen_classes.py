@@ -142,10 +142,10 @@ def python_parameters(entry: Entry) -> list[tuple[str, str, str | None]]:
     out = []
     for k, (_, p) in enumerate(order):
         if p.direction == "out":
-            out.append((p.name, "positional", "_RETURNED"))
+            out.append((p.name, "positional", "None"))
         else:
             out.append((p.name, "positional", p.python_default if k > last_required else None))
-    out += [(p.name, "keyword", "_RETURNED") for i, p in enumerate(entry.params)
+    out += [(p.name, "keyword", "None") for i, p in enumerate(entry.params)
             if skipped_by_position(entry, i)]
     return out
 
@@ -216,18 +216,24 @@ from ._ra_riz import Object as _Object
 _property = property  # a member named property must not hide it
 
 
-class _Returned:
-    """The default of a parameter the member only writes: left out, its value comes back
-    in the result."""
-
-    def __repr__(self):
-        return "<returned>"
-
-
-_RETURNED = _Returned()
 _KINDS = {"positional": _inspect.Parameter.POSITIONAL_OR_KEYWORD,
           "keyword": _inspect.Parameter.KEYWORD_ONLY}
 _NO_DEFAULT = _inspect.Parameter.empty
+
+
+def _read(name):
+    """A property's getter: the member read by name."""
+    def read(self):
+        return self._get(name)
+    return read
+
+
+def _assign(name):
+    """A property's setter: what obj.Name = value does anyway, through Object's
+    assignment by name (a let, or a set for an object)."""
+    def assign(self, value):
+        _Object.__setattr__(self, name, value)
+    return assign
 
 
 def _member(owner, name, call, parameters, doc):
@@ -247,8 +253,8 @@ def _member(owner, name, call, parameters, doc):
 
 def write_classes(tables: dict, plans: dict, enums: dict) -> str:
     out = [CLASSES_HEAD]
-    module_names = {"classes", "enums", "_Missing", "_Object", "_property", "_member",
-                    "_RETURNED", "_Returned", "_KINDS", "_NO_DEFAULT", "_enum", "_inspect"}
+    module_names = {"classes", "enums", "_Missing", "_Object", "_property", "_member", "_assign", "_read",
+                    "_KINDS", "_NO_DEFAULT", "_enum", "_inspect"}
     python_names = {}
     for index, (type_name, table) in enumerate(tables.items()):
         members, skipped, default_member = plans[type_name]
@@ -264,16 +270,14 @@ def write_classes(tables: dict, plans: dict, enums: dict) -> str:
                     for n, k, d in python_parameters(m.callable))
                 out.append(f"    {m.name} = _member({type_name!r}, {m.name!r}, {m.call!r}, "
                            f"[{params}],\n{indent(literal(member_doc(m.callable)), 12)})")
-            elif m.getter:
-                doc = member_doc(m.getter)
-                if m.setter:
+            elif m.getter or m.setter:
+                doc = member_doc(m.getter) if m.getter else member_doc(m.setter) + \
+                    "\n\nWrite-only."
+                if m.getter and m.setter:
                     doc += "\n\nAssigned: " + m.setter.declaration()
-                out += ["    @_property", f"    def {m.name}(self):", indent(literal(doc), 8),
-                        f"        return self._get({m.name!r})"]
-            elif m.setter:
-                # Assigned only: Object's __setattr__ assigns; the property carries the doc.
-                doc = member_doc(m.setter) + "\n\nWrite-only."
-                out.append(f"    {m.name} = _property(doc={literal(doc)})")
+                read = f"_read({m.name!r})" if m.getter else "None"
+                assign = f"_assign({m.name!r})" if m.setter else "None"
+                out.append(f"    {m.name} = _property({read}, {assign}, doc={literal(doc)})")
         if ident != type_name:
             out.append(f"\n\n{ident}.__name__ = {ident}.__qualname__ = {type_name!r}")
         out.append("")
@@ -317,9 +321,10 @@ class StubTypes:
 
     def parameter(self, p: Param) -> str:
         if p.direction == "out":
-            return "Ref"
+            return "Ref | None"
         t = self.of(p.type)
-        return f"{t} | Ref" if p.direction == "inout" else t
+        t = f"{t} | Ref" if p.direction == "inout" else t
+        return f"{t} | MissingType" if p.optional and not p.default else t
 
     def result(self, entry: Entry) -> str:
         written = [self.of(p.type) for p in entry.params if p.direction != "in"]
@@ -345,6 +350,9 @@ import enum
 from collections.abc import Iterable, Iterator
 from typing import Any, Literal, NamedTuple, TypeAlias, overload
 
+class _pybind11_type(type):
+    """The metaclass of the extension's classes."""
+
 _Host: TypeAlias = Any
 """A Python object passed to the library, standing for itself: a form, a sort
 predicate, a strategy, an event sink."""
@@ -356,18 +364,20 @@ class Error(Exception):
     def __init__(self, number: int = 5, description: str | None = None,
                  source: str = "") -> None: ...
 
-class NullType: ...
-class MissingType: ...
+class NullType(metaclass=_pybind11_type):
+    def __init__(self, *args: Any, **kwargs: Any) -> None: ...
+class MissingType(metaclass=_pybind11_type):
+    def __init__(self, *args: Any, **kwargs: Any) -> None: ...
 
 Null: NullType
 Missing: MissingType
 
-class Ref:
+class Ref(metaclass=_pybind11_type):
     """A by-reference argument: after the call .value holds what the member wrote back."""
     value: Any
     def __init__(self, value: Any = None) -> None: ...
 
-class Array:
+class Array(metaclass=_pybind11_type):
     """An array with a lower bound other than 0."""
     def __init__(self, lower: int, items: Iterable[Any]) -> None: ...
     @property
@@ -375,11 +385,12 @@ class Array:
     @property
     def items(self) -> list[Any]: ...
 
-class Member:
+class Member(metaclass=_pybind11_type):
     """A member looked up by name on an object, called as a method."""
+    def __init__(self, *args: Any, **kwargs: Any) -> None: ...
     def __call__(self, *args: Any, **kwargs: Any) -> Any: ...
 
-class Object:
+class Object(metaclass=_pybind11_type):
     """A library object; any member by name, without regard to case."""
     @property
     def type_name(self) -> str: ...

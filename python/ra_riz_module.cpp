@@ -719,6 +719,8 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
   for (std::size_t i = 0; i < count; ++i) {
     const ParamInfo* param = i < params.size() ? &params[i] : nullptr;
     py::object& given = slots[i];
+    // None where the member only writes is the signature's default: left out.
+    if (given && given.is_none() && param != nullptr && param->dir == ParamDir::Out) given = {};
     if (given && py::isinstance<Ref>(given)) {
       call.refs[i] = given;
       call.values[i] = fromPython(given.cast<Ref&>().value);

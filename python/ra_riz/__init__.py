@@ -119,6 +119,12 @@ import importlib.util as _importlib_util
 if _importlib_util.find_spec(__name__ + "._classes") is not None:
     from . import _classes as _generated
     _install_classes(_generated.classes())
+    # Each class under its type name too, for isinstance() and annotations, where no
+    # function of the package (clsMix(), Collection()) has that name.
+    for _name, _class in _generated.classes().items():
+        if _name not in globals():
+            globals()[_name] = _class
+            __all__.append(_name)
     for _name, _enumeration in _generated.enums().items():
         globals()[_name] = _enumeration
         __all__.append(_name)

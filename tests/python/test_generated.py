@@ -55,7 +55,9 @@ def test_every_member_is_on_its_class_and_in_the_stubs(type_name):
     cls = _classes.classes()[type_name]
     assert cls.__name__ == type_name and issubclass(cls, ra_riz.Object)
     stubs = stub_declarations()
-    stub = stubs.get(type_name) if type_name not in ra_riz.__all__ else stubs["_" + type_name]
+    stub = stubs.get(type_name)
+    if not isinstance(stub, ast.ClassDef):  # a function of the package has the name
+        stub = stubs["_" + type_name]
     declared = class_members(stub)
     own = set(dir(ra_riz.Object))
     for name, kind, *_ in TABLES[type_name]:

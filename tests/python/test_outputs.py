@@ -19,6 +19,8 @@ def mix():
     # Result, then each written parameter in declaration order.
     (lambda m: m.fbAngleFromText("90 00 00", EAT.eatDms), (True, math.pi / 2, 0)),
     (lambda m: m.fbAngleFromText("90", EAT.eatDms, bFloored=True), (True, math.pi / 2, 0)),
+    # None, the signature's default, where the member only writes: left out.
+    (lambda m: m.fbAngleFromText("90", EAT.eatDms, None, True), (True, math.pi / 2, 0)),
     # A failure leaves the angle as it came (the placeholder) and says why.
     (lambda m: m.fbAngleFromText("abc", EAT.eatDms), (False, None, 2)),
     # An out-only parameter before required ones is skipped by position.

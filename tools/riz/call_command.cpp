@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "ra_riz/classes/library_classes.h"
+#include "ra_riz/model/class_registry.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/member_table.h"
 #include "ra_riz/model/user_locale.h"
@@ -25,6 +27,8 @@ struct CallOptions {
   std::string target;
   std::vector<std::string> args;
   bool locale = false;
+  std::string list;  // "-" for every class
+  bool enums = false;
 };
 
 std::string show(const Variant& v) {
@@ -43,7 +47,58 @@ std::string show(const Variant& v) {
   return toUtf8(v.toText());
 }
 
+// "fStr2Long(out bOk: Boolean, sTxt: String, ...) -> Long", as the table declares it.
+std::string declaration(const MemberInfo& info) {
+  static const char* const kKinds[] = {"", "get ", "let ", "set "};
+  std::string text = kKinds[static_cast<int>(info.kind)] + toUtf8(info.name) + "(";
+  for (const ParamInfo& p : info.params) {
+    if (&p != &info.params.front()) text += ", ";
+    if (p.dir != ParamDir::In) text += p.dir == ParamDir::Out ? "out " : "inout ";
+    text += toUtf8(p.name) + (p.optional && p.defaultText.empty() ? "?" : "") + ": " +
+            toUtf8(p.type) + (p.defaultText.empty() ? "" : " = " + toUtf8(p.defaultText));
+  }
+  return text + ")" + (info.result.empty() ? "" : " -> " + toUtf8(info.result));
+}
+
+// The classes, a class's members, or one member, with their declarations and docs.
+int list(const std::string& what) {
+  frame::registerLibraryClasses();
+  if (what == "-") {
+    for (const String& type : typesWithMembers()) {
+      if (platform::isRegistered(u"RA_Riz." + type)) std::cout << toUtf8(type) << '\n';
+    }
+    return 0;
+  }
+  const auto dot = what.find('.');
+  const std::vector<MemberInfo> members = membersOf(fromUtf8(what.substr(0, dot)));
+  const String member = dot == std::string::npos ? String() : fromUtf8(what.substr(dot + 1));
+  bool found = false;
+  for (const MemberInfo& info : members) {
+    if (dot != std::string::npos && !sameMemberName(info.name, member)) continue;
+    found = true;
+    std::cout << declaration(info) << '\n';
+    if (!info.doc.empty()) std::cout << "    " << toUtf8(info.doc) << '\n';
+  }
+  if (!found) {
+    std::cerr << "riz call: no class or member " << what
+              << " (riz call --list names the classes)\n";
+    return 1;
+  }
+  return 0;
+}
+
+int listEnums() {
+  for (const EnumInfo& e : enumerations()) {
+    std::cout << toUtf8(e.name) << ": " << toUtf8(e.doc) << '\n';
+    for (const auto& [name, value] : e.values)
+      std::cout << "    " << toUtf8(name) << " = " << value << '\n';
+  }
+  return 0;
+}
+
 int run(const CallOptions& o) {
+  if (!o.list.empty()) return list(o.list);
+  if (o.enums) return listEnums();
   const auto dot = o.target.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == o.target.size()) {
     std::cerr << "riz call: expected CLASS.MEMBER, got " << o.target << '\n';
@@ -81,13 +136,26 @@ void addCallCommand(CLI::App& app, int& exitCode) {
   auto* cmd = app.add_subcommand(
       "call",
       "Call a member of a library class by name; written-back arguments follow as ARGn=value");
-  cmd->add_option("target", o->target, "CLASS.MEMBER, for example clsMix.fvRadFok")->required();
+  cmd->add_option("target", o->target, "CLASS.MEMBER, for example clsMix.fvRadFok");
   cmd->add_option("args", o->args,
                   "arguments: whole numbers (Long), numbers with a point (Double), "
                   "\"text\" or 'text', true, false, missing; anything else is text");
   cmd->add_flag("--locale", o->locale,
                 "print and read numbers in the user's locale instead of with a point");
-  cmd->callback([o, &exitCode] { exitCode = run(*o); });
+  cmd->add_option("--list", o->list,
+                  "list the classes; with CLASS its members, with CLASS.MEMBER that member: each "
+                  "declaration (out and inout mark written parameters, ? an optional one) and doc")
+      ->expected(0, 1)
+      ->default_str("-");
+  cmd->add_flag("--enums", o->enums, "list the library's enumerations and constants");
+  cmd->callback([o, &exitCode] {
+    if (o->target.empty() && o->list.empty() && !o->enums) {
+      std::cerr << "riz call: expected CLASS.MEMBER (riz call --list names the classes)\n";
+      exitCode = 2;
+      return;
+    }
+    exitCode = run(*o);
+  });
 }
 
 }  // namespace riz
