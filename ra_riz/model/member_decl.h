@@ -31,13 +31,14 @@ enum class ParamDir : std::uint8_t {
 
 /// One parameter of a declaration, as views into its text.
 struct ParamDecl {
-  std::u16string_view name;
+  std::u16string_view name;         ///< as the declaration spells it
   std::u16string_view type;         ///< empty where the C++ member gives it
   std::u16string_view defaultText;  ///< empty when there is none
-  ParamDir dir = ParamDir::In;
-  bool optional = false;
+  ParamDir dir = ParamDir::In;      ///< which way the value goes
+  bool optional = false;            ///< may be left out
 };
 
+/// @cond internal
 namespace decl {
 
 constexpr bool isNameUnit(char16_t c) {
@@ -105,6 +106,7 @@ constexpr std::u16string_view nextPiece(std::u16string_view text, std::size_t& a
 }
 
 }  // namespace decl
+/// @endcond
 
 /// Calls visit(index, const ParamDecl&) for each parameter of a declaration, in
 /// order; false (having stopped) at the first one that does not follow the grammar.

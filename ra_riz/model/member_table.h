@@ -185,6 +185,7 @@ class CallArgs {
 template <typename T>
 struct TypeName;
 
+/// @cond internal
 #define RA_RIZ_TYPE_NAME(Type, Name)                   \
   template <>                                          \
   struct TypeName<Type> {                              \
@@ -214,8 +215,9 @@ struct TypeName<std::shared_ptr<T>> : TypeName<T> {};
 
 class Collection;
 RA_RIZ_TYPE_NAME(Collection, "Collection");
+/// @endcond
 
-/// One row of a class's member table. Made by Members<C>::member or ::custom, which
+/// One row of a class's member table. Made by Members::member or Members::custom, which
 /// check the declaration and count the arguments from it.
 template <typename C>
 struct MemberEntry {
@@ -231,6 +233,7 @@ struct MemberEntry {
   int maxArgs;                   ///< more raise error 450
 };
 
+/// @cond internal
 namespace adapt {
 
 template <typename T>
@@ -371,6 +374,7 @@ Variant call(C& self, CallArgs& a) {
 inline void declarationError(const char*) {}
 
 }  // namespace adapt
+/// @endcond
 
 /// The builders of a class's member table.
 template <typename C>
@@ -462,11 +466,11 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
 
 /// One parameter of a member as a host that lists members sees it.
 struct ParamInfo {
-  String name;
-  ParamDir dir = ParamDir::In;
-  bool optional = false;  ///< may be left out
-  String defaultText;     ///< the declared default as written; empty for none
-  String type;            ///< "Long", "String", "Variant", "Array<String>", an enum, a class
+  String name;                  ///< as declared
+  ParamDir dir = ParamDir::In;  ///< which way the value goes
+  bool optional = false;        ///< may be left out
+  String defaultText;           ///< the declared default as written; empty for none
+  String type;                  ///< "Long", "String", "Variant", "Array<String>", an enum, a class
 };
 
 /// One member of a class as a host that lists members sees it: for completion,
