@@ -571,9 +571,12 @@ Variant fromPython(py::handle value) {
   }
   if (py::isinstance<Ref>(value)) throw Error(err::kTypeMismatch);  // a Ref is not a value
   if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr())) {
-    throw py::type_error(
-        "ra_riz: bytes where the library takes text; turn them into str first, "
-        "for example with ra_riz.decode(data, 852)");
+    // Shown by its start, so that the argument can be told among the others.
+    std::string shown = py::repr(value).cast<std::string>();
+    if (shown.size() > 40) shown = shown.substr(0, 36) + "...";
+    throw py::type_error("ra_riz: bytes (" + shown +
+                         ") where the library takes text; turn them into str first, "
+                         "for example with ra_riz.decode(data, 852)");
   }
   return Variant(hostObjectFor(value));
 }

@@ -258,5 +258,6 @@ def test_an_unknown_or_multibyte_code_page_is_refused(codepage):
 
 @pytest.mark.parametrize("data", [b"\xa0rv\xa1z", bytearray(b"abc")])
 def test_bytes_for_text_is_a_type_error_that_points_to_decode(mix, data):
-    with pytest.raises(TypeError, match="decode"):
+    with pytest.raises(TypeError, match="decode") as caught:
         mix.fsDos2Win(data)
+    assert repr(data)[:12] in str(caught.value), "it shows which argument"
