@@ -23,6 +23,15 @@ std::vector<const Dispatch*> sorted(std::vector<const Dispatch*> objects) {
   return objects;
 }
 
+// Breaks the cycles among objects, holding each while it lets go: dropping one may
+// free another.
+void dropAll(const std::vector<const Dispatch*>& objects) {
+  std::vector<Object> held;
+  for (const Dispatch* d : objects)
+    held.push_back(std::const_pointer_cast<Dispatch>(d->shared_from_this()));
+  for (const Object& o : held) o->dropHeld();
+}
+
 struct Graph {
   std::string name;
   // Builds the objects; returns the root and the objects expected to be owned
@@ -91,10 +100,12 @@ TEST(HeldObjects, OnlyObjectsNothingElseHoldsAreOwnedThroughTheRoot) {
       EXPECT_EQ(owned.front(), root.get()) << "the root comes first";
     }
     // A second hold on the root, as a call in progress has, makes nothing owned.
-    const Object copy = root;
-    EXPECT_TRUE(heldOnlyThrough(*root).empty());
+    {
+      const Object copy = root;
+      EXPECT_TRUE(heldOnlyThrough(*root).empty());
+    }
     for (const Object& o : outside) o->dropHeld();
-    for (const Dispatch* d : owned) const_cast<Dispatch*>(d)->dropHeld();
+    dropAll(heldOnlyThrough(*root));
   }
 }
 
@@ -107,7 +118,7 @@ TEST(HeldObjects, DroppingWhatIsOwnedFreesACycle) {
   std::weak_ptr<CollecionManager> gone = manager;
   std::weak_ptr<Collection> goneToo = c;
   c.reset();
-  for (const Dispatch* d : heldOnlyThrough(*manager)) const_cast<Dispatch*>(d)->dropHeld();
+  dropAll(heldOnlyThrough(*manager));
   manager.reset();
   EXPECT_TRUE(gone.expired());
   EXPECT_TRUE(goneToo.expired());
