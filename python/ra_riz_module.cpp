@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -822,13 +823,52 @@ const char* kindName(InvokeKind kind) {
 
 // ---- the garbage collector --------------------------------------------------------
 
-// A proxy's own C++ value, or null while pybind11 has not made it (or has freed it).
-ObjectProxy* proxyOf(PyObject* self) {
+// The C++ value of a pybind11 instance, or null while it is not made (or freed).
+template <typename T>
+T* valueOf(PyObject* self) {
   auto* instance = reinterpret_cast<py::detail::instance*>(self);
   auto holder = instance->get_value_and_holder();
   if (!holder.holder_constructed()) return nullptr;
-  auto* proxy = holder.template holder<std::unique_ptr<ObjectProxy>>().get();
+  return holder.template holder<std::unique_ptr<T>>().get();
+}
+
+ObjectProxy* proxyOf(PyObject* self) {
+  ObjectProxy* proxy = valueOf<ObjectProxy>(self);
   return proxy != nullptr && proxy->object ? proxy : nullptr;
+}
+
+// Out of the collector's sight before the value goes: its destructor may run
+// Python code, and with it a collection that must not look at a half-freed value.
+void untrackedDealloc(PyObject* self) {
+  PyObject_GC_UnTrack(self);
+  py::detail::pybind11_object_dealloc(self);
+}
+
+// A Ref's value and an Array's items are Python objects held from C++: a Ref that
+// holds itself, or a list holding the Array it is in, is a cycle like any other.
+template <typename T, auto member>
+void holdsPythonObject(PyHeapTypeObject* heapType) {
+  PyTypeObject* type = &heapType->ht_type;
+  type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+  type->tp_traverse = [](PyObject* self, visitproc visit, void* arg) -> int {
+    Py_VISIT(Py_TYPE(self));
+    if (T* value = valueOf<T>(self)) Py_VISIT((value->*member).ptr());
+    return 0;
+  };
+  type->tp_clear = [](PyObject* self) -> int {
+    if (T* value = valueOf<T>(self)) {
+      using Held = std::remove_reference_t<decltype(value->*member)>;
+      // Replaced before the old one goes: its release may run code that reads it.
+      Held old = std::move(value->*member);
+      if constexpr (std::is_same_v<Held, py::object>) {
+        value->*member = py::none();
+      } else {
+        value->*member = Held();
+      }
+    }
+    return 0;
+  };
+  type->tp_dealloc = untrackedDealloc;
 }
 
 // The collector learns the Python objects that a proxy alone keeps alive through the
@@ -1038,7 +1078,8 @@ PYBIND11_MODULE(_ra_riz, m) {
 
   py::class_<Handle>(m, "_Handle");
 
-  py::class_<PyArray>(m, "Array")
+  py::class_<PyArray>(m, "Array",
+                      py::custom_type_setup(holdsPythonObject<PyArray, &PyArray::items>))
       .def(py::init([](Long lower, py::iterable items) {
              py::list list;
              for (py::handle item : items) list.append(item);
@@ -1062,7 +1103,7 @@ PYBIND11_MODULE(_ra_riz, m) {
       });
   m.attr("Array").attr("__hash__") = py::none();
 
-  py::class_<Ref>(m, "Ref")
+  py::class_<Ref>(m, "Ref", py::custom_type_setup(holdsPythonObject<Ref, &Ref::value>))
       .def(py::init([](py::object value) { return Ref{std::move(value)}; }),
            py::arg("value") = py::none())
       .def_readwrite("value", &Ref::value)

@@ -553,6 +553,27 @@ def test_a_cycle_still_reached_from_outside_is_not_collected(make):
         assert list(kept_library.Collection)[0] == 0
 
 
+def ref_holding_itself():
+    ref = ra_riz.Ref()
+    ref.value = [ref]
+    return ref, ref
+
+
+def array_in_its_own_items():
+    array = ra_riz.Array(1, [])
+    array.items.append(array)
+    return array, array
+
+
+@pytest.mark.parametrize("make", [ref_holding_itself, array_in_its_own_items])
+def test_a_cycle_through_a_ref_or_an_array_is_collected(make):
+    value, _ = make()
+    alive = weakref.ref(value)
+    del value, _
+    gc.collect()
+    assert alive() is None
+
+
 def test_an_object_the_library_still_holds_survives_the_collector():
     class Sink:
         def OnItem(self, count, cancel):
