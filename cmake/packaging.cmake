@@ -6,6 +6,7 @@
 #   libra-riz-qt1       qt        libra_riz_qt.so.1, the Qt 6 backend
 #   libra-riz-qt-dev    qt-dev    its headers, CMake targets and pkg-config file
 #   riz                 tool      the riz command, its manual page and completion
+#   python3-ra-riz      python    the Python package ra_riz (when the module is built)
 #
 # dpkg-shlibdeps finds the Debian packages of the system libraries (SQLite, Qt 6,
 # the C++ runtime); the packages of this project depend on each other at exactly
@@ -35,6 +36,9 @@ set(CPACK_RA_RIZ_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
 set(CPACK_COMPONENTS_ALL runtime testing dev tool)
 if(TARGET ra_riz_qt)
   list(APPEND CPACK_COMPONENTS_ALL qt qt-dev)
+endif()
+if(TARGET ra_riz_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
 endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libra-riz1)
@@ -113,5 +117,26 @@ and angle text, bearings and distances, intersections of lines and
 circles, typed-number checks, Hungarian 8-bit character sets, the
 per-user settings store, sorting and calls of any library member by
 name, for people and for survey scripts.")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-ra-riz)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
+if(TARGET ra_riz_qt)
+  list(APPEND CPACK_COMPONENT_PYTHON_DEPENDS qt)
+endif()
+# The extension is built for one Python version, as dh_python3 would say it.
+if(TARGET ra_riz_python)
+  math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
+endif()
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Python 3 module
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the Python 3 module ra_riz: the library's classes
+by name, with type stubs, 8-bit code pages and PyQt window positions.")
 
 include(CPack)

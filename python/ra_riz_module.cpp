@@ -5,9 +5,12 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +97,20 @@ py::handle& errorType() {
   static py::handle type;
   return type;
 }
+// ra_riz.NoSuchMemberError: an ra_riz.Error that is also an AttributeError.
+py::handle& noSuchMemberType() {
+  static py::handle type;
+  return type;
+}
+// ra_riz.Null and ra_riz.Missing: one object each, so that `is` tests them.
+py::handle& nullObject() {
+  static py::handle object;
+  return object;
+}
+py::handle& missingObject() {
+  static py::handle object;
+  return object;
+}
 py::dict& generatedClasses() {
   static auto* classes = new py::dict();
   return *classes;
@@ -162,10 +179,27 @@ class HostObject {
   py::object target_;
 };
 
+// A Python object's identity as a host object. A bound method (obj.on_item) is made
+// anew on every lookup: it is known by its object and function instead.
+struct HostKey {
+  PyObject* object;
+  PyObject* function;
+  bool operator==(const HostKey&) const = default;
+};
+struct HostKeyHash {
+  std::size_t operator()(const HostKey& key) const {
+    return std::hash<PyObject*>()(key.object) * 31 + std::hash<PyObject*>()(key.function);
+  }
+};
+HostKey hostKeyOf(PyObject* value) {
+  if (PyMethod_Check(value)) return {PyMethod_GET_SELF(value), PyMethod_GET_FUNCTION(value)};
+  return {value, nullptr};
+}
+
 // Which wrapper stands for which Python object, so that one object passed twice is
 // one library object (an Unadvise finds its Advise). Used under the GIL only.
-std::unordered_map<PyObject*, std::weak_ptr<Dispatch>>& hostWrappers() {
-  static auto* wrappers = new std::unordered_map<PyObject*, std::weak_ptr<Dispatch>>();
+std::unordered_map<HostKey, std::weak_ptr<Dispatch>, HostKeyHash>& hostWrappers() {
+  static auto* wrappers = new std::unordered_map<HostKey, std::weak_ptr<Dispatch>, HostKeyHash>();
   return *wrappers;
 }
 
@@ -176,7 +210,7 @@ HostObject::~HostObject() {
   }
   py::gil_scoped_acquire gil;
   auto& wrappers = hostWrappers();
-  auto found = wrappers.find(target_.ptr());
+  auto found = wrappers.find(hostKeyOf(target_.ptr()));
   if (found != wrappers.end() && found->second.expired()) wrappers.erase(found);
   target_ = py::object();
 }
@@ -237,6 +271,9 @@ std::optional<Variant> HostObject::forward(StringView name, InvokeKind kind,
     // number; any other exception passes through the library as it is.
     if (!raised.matches(errorType())) throw;
     py::object exception = raised.value();
+    // The traceback travels beside the exception until Python catches it: keep it
+    // on the object, which is what comes out on the far side of the library.
+    if (raised.trace()) PyException_SetTraceback(exception.ptr(), raised.trace().ptr());
     auto text = [&](const char* name) {
       py::object value = py::getattr(exception, name, py::none());
       return py::isinstance<py::str>(value) ? toUnits(value) : String();
@@ -398,7 +435,7 @@ class PyListBox final : public Dispatch, public IListBox, public HostObject {
 // library holds it. Its kind follows the members the object has.
 Object hostObjectFor(py::handle value) {
   auto& wrappers = hostWrappers();
-  if (auto found = wrappers.find(value.ptr()); found != wrappers.end()) {
+  if (auto found = wrappers.find(hostKeyOf(value.ptr())); found != wrappers.end()) {
     if (Object existing = found->second.lock()) return existing;
   }
   // Asked of the class and the instance's own dictionary, so that a property is not
@@ -420,24 +457,38 @@ Object hostObjectFor(py::handle value) {
   } else {
     made = std::make_shared<PyHost>(std::move(target));
   }
-  wrappers[value.ptr()] = made;
+  wrappers[hostKeyOf(value.ptr())] = made;
   return made;
 }
 
 // ---- values both ways ---------------------------------------------------------------
 
+// The one proxy of each library object that Python holds, so that the proxy alone
+// accounts for Python's hold when the collector asks (and `is` means the same
+// object). Entries leave as their proxies are freed. Used under the GIL only.
+std::unordered_map<const Dispatch*, PyObject*>& canonicalProxies() {
+  static auto* proxies = new std::unordered_map<const Dispatch*, PyObject*>();
+  return *proxies;
+}
+
 py::object objectToPython(const Object& object) {
   if (!object) return py::none();
   if (auto* host = dynamic_cast<const HostObject*>(object.get())) return host->target();
+  auto& proxies = canonicalProxies();
+  if (auto found = proxies.find(object.get()); found != proxies.end()) {
+    return py::reinterpret_borrow<py::object>(found->second);
+  }
   PyObject* cls = PyDict_GetItem(generatedClasses().ptr(), toPyStr(object->typeName()).ptr());
-  if (cls != nullptr) return py::reinterpret_borrow<py::object>(cls)(Handle{object});
-  return py::cast(ObjectProxy{object});
+  py::object made = cls != nullptr ? py::reinterpret_borrow<py::object>(cls)(Handle{object})
+                                   : py::cast(ObjectProxy{object});
+  proxies[object.get()] = made.ptr();
+  return made;
 }
 
 py::object toPython(const Variant& value) {
   if (value.isEmpty()) return py::none();
-  if (value.isMissing()) return py::cast(MissingType{});
-  if (value.isNull()) return py::cast(NullType{});
+  if (value.isMissing()) return py::reinterpret_borrow<py::object>(missingObject());
+  if (value.isNull()) return py::reinterpret_borrow<py::object>(nullObject());
   if (auto b = value.getIf<Boolean>()) return py::bool_(*b);
   if (auto i = value.getIf<Integer>()) return py::int_(*i);
   if (auto l = value.getIf<Long>()) return py::int_(*l);
@@ -458,7 +509,36 @@ py::object toPython(const Variant& value) {
   return py::none();
 }
 
-VariantArray arrayFrom(Long lower, py::iterable items) {
+// The containers being turned into arrays, outermost first: a list that holds
+// itself would otherwise recurse until the stack runs out.
+class Nesting {
+ public:
+  explicit Nesting(py::handle container) {
+    auto& open = containers();
+    if (std::find(open.begin(), open.end(), container.ptr()) != open.end()) {
+      throw py::value_error(
+          "ra_riz: a list or tuple that contains itself cannot be passed to the library");
+    }
+    if (open.size() >= kDeepest) {
+      throw py::value_error("ra_riz: arrays nested more than " + std::to_string(kDeepest) +
+                            " deep cannot be passed to the library");
+    }
+    open.push_back(container.ptr());
+  }
+  ~Nesting() { containers().pop_back(); }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  static constexpr std::size_t kDeepest = 100;
+  static std::vector<PyObject*>& containers() {
+    thread_local std::vector<PyObject*> open;
+    return open;
+  }
+};
+
+VariantArray arrayFrom(py::handle container, Long lower, py::iterable items) {
+  Nesting nesting(container);
   std::vector<Variant> values;
   for (py::handle item : items) values.push_back(fromPython(item));
   return VariantArray(lower, std::move(values));
@@ -488,12 +568,20 @@ Variant fromPython(py::handle value) {
   if (py::isinstance<ObjectProxy>(value)) return Variant(value.cast<ObjectProxy&>().object);
   if (py::isinstance<PyArray>(value)) {
     auto& a = value.cast<PyArray&>();
-    return Variant(arrayFrom(a.lower, a.items));
+    return Variant(arrayFrom(value, a.lower, a.items));
   }
   if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
-    return Variant(arrayFrom(0, py::reinterpret_borrow<py::iterable>(value)));
+    return Variant(arrayFrom(value, 0, py::reinterpret_borrow<py::iterable>(value)));
   }
   if (py::isinstance<Ref>(value)) throw Error(err::kTypeMismatch);  // a Ref is not a value
+  if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr())) {
+    // Shown by its start, so that the argument can be told among the others.
+    std::string shown = py::repr(value).cast<std::string>();
+    if (shown.size() > 40) shown = shown.substr(0, 36) + "...";
+    throw py::type_error("ra_riz: bytes (" + shown +
+                         ") where the library takes text; turn them into str first, "
+                         "for example with ra_riz.decode(data, 852)");
+  }
   return Variant(hostObjectFor(value));
 }
 
@@ -516,26 +604,47 @@ class ReleasedGil {
   PyThreadState* saved_ = nullptr;
 };
 
+// Runs Python's signal handlers once a wait gives the GIL back, as time.sleep does:
+// Ctrl-C raises KeyboardInterrupt there and unwinds through the library as a C++
+// exception. Only the main thread runs handlers; elsewhere this does nothing.
+void checkSignals() {
+  if (!Py_IsInitialized() || !PyGILState_Check()) return;
+  if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
 // The services the library waits in (a modal box, a dialog, a child process),
-// wrapped so that other Python threads run meanwhile. Callbacks into Python take
-// the GIL again (HostObject::forward; PyQt's slots do the same).
+// wrapped so that other Python threads run meanwhile, and so that Ctrl-C during
+// the wait reaches Python when it ends (a terminal box ends when its read is
+// interrupted). Callbacks into Python take the GIL again (HostObject::forward;
+// PyQt's slots do the same).
 class ReleasingUserInterface final : public UserInterface {
  public:
   explicit ReleasingUserInterface(std::shared_ptr<UserInterface> inner)
       : inner_(std::move(inner)) {}
   Long msgBox(const String& prompt, Long style, const String& title) override {
-    ReleasedGil released;
-    return inner_->msgBox(prompt, style, title);
+    Long answer = 0;
+    {
+      ReleasedGil released;
+      answer = inner_->msgBox(prompt, style, title);
+    }
+    checkSignals();
+    return answer;
   }
   void beep() override { inner_->beep(); }
   void doEvents() override {
-    ReleasedGil released;
-    inner_->doEvents();
+    {
+      ReleasedGil released;
+      inner_->doEvents();
+    }
+    checkSignals();
   }
   void unloadForm(const Object& form) override { inner_->unloadForm(form); }
   void runCheckAllBox(dialogs::CheckAllBox& box) override {
-    ReleasedGil released;
-    inner_->runCheckAllBox(box);
+    {
+      ReleasedGil released;
+      inner_->runCheckAllBox(box);
+    }
+    checkSignals();
   }
   const std::shared_ptr<UserInterface>& inner() const { return inner_; }
 
@@ -582,12 +691,26 @@ class ReleasingChild final : public ChildProcess {
   Long processId() const override { return inner_->processId(); }
   bool running() override { return inner_->running(); }
   int exitCode() const override { return inner_->exitCode(); }
+  // In slices, with Python's signals looked at between them: an interrupted wait
+  // leaves the program running (its handle, dropped, still reaps it later).
   bool waitFor(int milliseconds) override {
-    ReleasedGil released;
-    return inner_->waitFor(milliseconds);
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      const int slice = static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMs));
+      bool ended = false;
+      {
+        ReleasedGil released;
+        ended = inner_->waitFor(slice);
+      }
+      checkSignals();
+      if (ended || slice < kSliceMs) return ended;
+    }
   }
 
  private:
+  static constexpr int kSliceMs = 100;
   std::unique_ptr<ChildProcess> inner_;
 };
 
@@ -708,6 +831,16 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
     }
   }
 
+  // An argument as the library takes it; bytes are named by their parameter.
+  auto convert = [&](py::handle value, const ParamInfo* param) {
+    if (param != nullptr && (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr()))) {
+      throw py::type_error(member + "(): " + toUtf8(param->name) +
+                           " takes text, not bytes; turn them into str first, for example "
+                           "with ra_riz.decode(data, 852)");
+    }
+    return fromPython(value);
+  };
+
   BoundCall call;
   std::size_t count = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -723,14 +856,14 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
     if (given && given.is_none() && param != nullptr && param->dir == ParamDir::Out) given = {};
     if (given && py::isinstance<Ref>(given)) {
       call.refs[i] = given;
-      call.values[i] = fromPython(given.cast<Ref&>().value);
+      call.values[i] = convert(given.cast<Ref&>().value, param);
     } else if (given) {
       if (param != nullptr && param->dir == ParamDir::Out) {
         throw py::type_error(member + "(): " + toUtf8(param->name) +
                              " is written by the member: leave it out to have it returned, "
                              "or pass an ra_riz.Ref");
       }
-      call.values[i] = fromPython(given);
+      call.values[i] = convert(given, param);
       if (param != nullptr && param->dir == ParamDir::InOut) call.returned.push_back(i);
     } else if (param != nullptr && param->dir == ParamDir::Out && !declared) {
       call.values[i] = placeholderFor(*param);
@@ -833,6 +966,210 @@ const char* kindName(InvokeKind kind) {
   return "method";
 }
 
+// ---- the garbage collector --------------------------------------------------------
+
+// The C++ value of a pybind11 instance, or null while it is not made (or freed).
+template <typename T>
+T* valueOf(PyObject* self) {
+  auto* instance = reinterpret_cast<py::detail::instance*>(self);
+  auto holder = instance->get_value_and_holder();
+  if (!holder.holder_constructed()) return nullptr;
+  return holder.template holder<std::unique_ptr<T>>().get();
+}
+
+ObjectProxy* proxyOf(PyObject* self) {
+  ObjectProxy* proxy = valueOf<ObjectProxy>(self);
+  return proxy != nullptr && proxy->object ? proxy : nullptr;
+}
+
+// Out of the collector's sight before the value goes: its destructor may run
+// Python code, and with it a collection that must not look at a half-freed value.
+void untrackedDealloc(PyObject* self) {
+  PyObject_GC_UnTrack(self);
+  py::detail::pybind11_object_dealloc(self);
+}
+
+// A Ref's value and an Array's items are Python objects held from C++: a Ref that
+// holds itself, or a list holding the Array it is in, is a cycle like any other.
+template <typename T, auto member>
+void holdsPythonObject(PyHeapTypeObject* heapType) {
+  PyTypeObject* type = &heapType->ht_type;
+  type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+  type->tp_traverse = [](PyObject* self, visitproc visit, void* arg) -> int {
+    Py_VISIT(Py_TYPE(self));
+    if (T* value = valueOf<T>(self)) Py_VISIT((value->*member).ptr());
+    return 0;
+  };
+  type->tp_clear = [](PyObject* self) -> int {
+    if (T* value = valueOf<T>(self)) {
+      using Held = std::remove_reference_t<decltype(value->*member)>;
+      // Replaced before the old one goes: its release may run code that reads it.
+      Held old = std::move(value->*member);
+      if constexpr (std::is_same_v<Held, py::object>) {
+        value->*member = py::none();
+      } else {
+        value->*member = Held();
+      }
+    }
+    return 0;
+  };
+  type->tp_dealloc = untrackedDealloc;
+}
+
+// The collector learns the Python objects that a proxy alone keeps alive through the
+// library: the targets of the host objects among the library objects that only
+// this proxy and each other hold. Each such target is held by one host object, and
+// that host object by this subgraph alone, so each is reported once, by one proxy.
+int traverseProxy(PyObject* self, visitproc visit, void* arg) {
+  Py_VISIT(Py_TYPE(self));
+  ObjectProxy* proxy = proxyOf(self);
+  if (proxy == nullptr) return 0;
+  std::vector<const Dispatch*> owned;
+  try {
+    owned = heldOnlyThrough(*proxy->object);
+  } catch (...) {
+    return 0;  // out of memory: report nothing, which only keeps objects alive
+  }
+  for (const Dispatch* object : owned) {
+    if (const auto* host = dynamic_cast<const HostObject*>(object)) Py_VISIT(host->target().ptr());
+  }
+  return 0;
+}
+
+// Empties the library objects that only this proxy keeps alive, which releases the
+// host objects among them and so breaks the cycle. The proxy keeps its object.
+void dropOwned(const Dispatch& root, bool onlyWhenCycle) {
+  std::vector<Object> owned;
+  bool cycle = false;
+  for (const Dispatch* object : heldOnlyThrough(root)) {
+    // More than one holder inside the set: a cycle (or, rarely, two paths to one).
+    if (object->weak_from_this().use_count() > 1) cycle = true;
+    owned.push_back(std::const_pointer_cast<Dispatch>(object->shared_from_this()));
+  }
+  if (onlyWhenCycle && !cycle) return;
+  for (const Object& object : owned) object->dropHeld();
+}
+
+int clearProxy(PyObject* self) {
+  ObjectProxy* proxy = proxyOf(self);
+  if (proxy == nullptr) return 0;
+  try {
+    dropOwned(*proxy->object, false);
+  } catch (...) {
+    PyErr_Clear();
+  }
+  return 0;
+}
+
+// The last reference from Python: a cycle left inside the library (a collection
+// that holds itself) has nothing else to free it.
+void deallocProxy(PyObject* self) {
+  PyObject_GC_UnTrack(self);
+  if (ObjectProxy* proxy = proxyOf(self)) {
+    auto& proxies = canonicalProxies();
+    if (auto found = proxies.find(proxy->object.get());
+        found != proxies.end() && found->second == self) {
+      proxies.erase(found);
+    }
+    try {
+      dropOwned(*proxy->object, true);
+    } catch (py::error_already_set& e) {
+      e.discard_as_unraisable("ra_riz: freeing a library object");
+    } catch (...) {
+    }
+  }
+  py::detail::pybind11_object_dealloc(self);
+}
+
+void takePartInGc(PyHeapTypeObject* heapType) {
+  PyTypeObject* type = &heapType->ht_type;
+  type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+  type->tp_traverse = traverseProxy;
+  type->tp_clear = clearProxy;
+  // pybind11's own deallocation (inherited from its base when the type is readied)
+  // runs after deallocProxy.
+  type->tp_dealloc = deallocProxy;
+}
+
+// ---- 8-bit text ---------------------------------------------------------------------
+
+// A page by number (852 is CP852) or by the name glibc's iconv knows ("CWI",
+// "ISO-8859-2"); None is the library's installed user page.
+std::string codePageName(py::handle codepage) {
+  if (codepage.is_none()) return "the user's code page";
+  if (py::isinstance<py::int_>(codepage) && !py::isinstance<py::bool_>(codepage)) {
+    return "CP" + std::to_string(codepage.cast<long long>());
+  }
+  if (py::isinstance<py::str>(codepage)) return codepage.cast<std::string>();
+  throw py::type_error("ra_riz: a code page is a number (852), a name (\"CWI\") or None");
+}
+
+// Made once a name.
+std::shared_ptr<const CodePage> codePageFor(py::handle codepage) {
+  const std::string name = codePageName(codepage);
+  if (codepage.is_none()) return platform::codePage();
+  static std::map<std::string, std::shared_ptr<const CodePage>> made;
+  auto& page = made[name];
+  if (!page) {
+    try {
+      page = std::make_shared<const CodePage>(CodePage::fromIconv(name));
+    } catch (const Error& e) {
+      throw py::value_error("ra_riz: " + name + ": " + toUtf8(e.description()));
+    }
+  }
+  return page;
+}
+
+py::str decodeBytes(const py::bytes& data, py::handle codepage) {
+  const auto page = codePageFor(codepage);
+  const std::string_view bytes = data;
+  String units(bytes.size(), u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    units[i] = page->toChar(static_cast<Byte>(bytes[i]));
+  }
+  return toPyStr(units);
+}
+
+py::bytes encodeText(const py::str& text, py::handle codepage, const std::string& errors) {
+  if (errors != "strict" && errors != "replace" && errors != "ignore") {
+    throw py::value_error("ra_riz.encode: errors is 'strict', 'replace' or 'ignore'");
+  }
+  const auto page = codePageFor(codepage);
+  const String units = toUnits(text);
+  std::string out;
+  out.reserve(units.size());
+  Py_ssize_t position = 0;  // in code points, as Python counts the text
+  for (std::size_t i = 0; i < units.size(); ++i, ++position) {
+    const bool pair = i + 1 < units.size() && units[i] >= 0xD800 && units[i] < 0xDC00 &&
+                      units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+    const auto code = pair ? std::nullopt : page->toCode(units[i]);
+    if (pair) ++i;
+    if (code) {
+      out.push_back(static_cast<char>(*code));
+    } else if (errors == "replace") {
+      out.push_back('?');
+    } else if (errors == "strict") {
+      py::object error =
+          py::module_::import("builtins")
+              .attr("UnicodeEncodeError")(codePageName(codepage), text, position, position + 1,
+                                          "the code page has no such character");
+      PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+      throw py::error_already_set();
+    }
+  }
+  return py::bytes(out);
+}
+
+// How many items an object has, when it has a Count.
+std::optional<Long> countOf(const ObjectProxy& self) {
+  try {
+    return self.object->get(u"Count").toLong();
+  } catch (const Error& e) {
+    if (e.number() != err::kNoSuchMember) throw;
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_ra_riz, m) {
@@ -840,6 +1177,18 @@ PYBIND11_MODULE(_ra_riz, m) {
 
   errorType() = py::exception<Error>(m, "Error").release();
   static py::handle error = errorType();
+  {
+    py::tuple bases = py::make_tuple(error, py::handle(PyExc_AttributeError));
+    PyObject* type = PyErr_NewExceptionWithDoc(
+        "ra_riz.NoSuchMemberError",
+        "Error 438: the object has no such member. Also an AttributeError, so that "
+        "hasattr() and getattr() with a default work.",
+        bases.ptr(), nullptr);
+    if (type == nullptr) throw py::error_already_set();
+    noSuchMemberType() = type;
+    m.attr("NoSuchMemberError") = py::handle(type);
+  }
+  static py::handle noSuchMember = noSuchMemberType();
   py::register_exception_translator([](std::exception_ptr pending) {
     try {
       if (pending) std::rethrow_exception(pending);
@@ -847,8 +1196,9 @@ PYBIND11_MODULE(_ra_riz, m) {
       // The host's own exception, the very object it raised.
       PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(e.exception())), e.exception());
     } catch (const Error& e) {
-      py::object exc = error(e.number(), toPyStr(e.description()), toPyStr(e.source()));
-      PyErr_SetObject(error.ptr(), exc.ptr());
+      const py::handle type = e.number() == err::kNoSuchMember ? noSuchMember : error;
+      py::object exc = type(e.number(), toPyStr(e.description()), toPyStr(e.source()));
+      PyErr_SetObject(type.ptr(), exc.ptr());
     }
   });
   m.def(
@@ -861,6 +1211,7 @@ PYBIND11_MODULE(_ra_riz, m) {
            [](const NullType&, py::handle other) { return py::isinstance<NullType>(other); })
       .def("__hash__", [](const NullType&) { return 0x52415a; });
   m.attr("Null") = NullType{};
+  nullObject() = py::object(m.attr("Null")).release();
 
   py::class_<MissingType>(m, "MissingType")
       .def("__repr__", [](const MissingType&) { return "ra_riz.Missing"; })
@@ -868,10 +1219,12 @@ PYBIND11_MODULE(_ra_riz, m) {
            [](const MissingType&, py::handle other) { return py::isinstance<MissingType>(other); })
       .def("__hash__", [](const MissingType&) { return 0x4d5353; });
   m.attr("Missing") = MissingType{};
+  missingObject() = py::object(m.attr("Missing")).release();
 
   py::class_<Handle>(m, "_Handle");
 
-  py::class_<PyArray>(m, "Array")
+  py::class_<PyArray>(m, "Array",
+                      py::custom_type_setup(holdsPythonObject<PyArray, &PyArray::items>))
       .def(py::init([](Long lower, py::iterable items) {
              py::list list;
              for (py::handle item : items) list.append(item);
@@ -880,12 +1233,22 @@ PYBIND11_MODULE(_ra_riz, m) {
            py::arg("lower"), py::arg("items"))
       .def_readonly("lower", &PyArray::lower)
       .def_readonly("items", &PyArray::items)
+      // Equal by value, as the lists it stands beside; mutable, so not hashable.
+      .def("__eq__",
+           [](const PyArray& a, py::handle other) -> py::object {
+             if (!py::isinstance<PyArray>(other)) {
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             }
+             const auto& b = other.cast<const PyArray&>();
+             return py::bool_(a.lower == b.lower && a.items.equal(b.items));
+           })
       .def("__repr__", [](const PyArray& a) {
         return "ra_riz.Array(" + std::to_string(a.lower) + ", " +
                py::repr(a.items).cast<std::string>() + ")";
       });
+  m.attr("Array").attr("__hash__") = py::none();
 
-  py::class_<Ref>(m, "Ref")
+  py::class_<Ref>(m, "Ref", py::custom_type_setup(holdsPythonObject<Ref, &Ref::value>))
       .def(py::init([](py::object value) { return Ref{std::move(value)}; }),
            py::arg("value") = py::none())
       .def_readwrite("value", &Ref::value)
@@ -902,7 +1265,7 @@ PYBIND11_MODULE(_ra_riz, m) {
         return "<ra_riz member " + toUtf8(b.object->typeName()) + "." + toUtf8(b.name) + ">";
       });
 
-  py::class_<ObjectProxy>(m, "Object")
+  py::class_<ObjectProxy>(m, "Object", py::custom_type_setup(takePartInGc))
       .def(py::init([](const Handle& handle) { return ObjectProxy{handle.object}; }))
       .def("__getattr__", &getAttribute)
       .def("__setattr__", &setAttribute)
@@ -946,7 +1309,21 @@ PYBIND11_MODULE(_ra_riz, m) {
            [](const ObjectProxy& self) { return std::hash<Dispatch*>()(self.object.get()); })
       // A Collection (or any object with Count and Item) as a Python sequence: len,
       // iteration, and [i] from 0 (negative from the end) or [key].
-      .def("__len__", [](const ObjectProxy& self) { return self.object->get(u"Count").toLong(); })
+      .def("__len__",
+           [](const ObjectProxy& self) {
+             const auto count = countOf(self);
+             if (!count) {
+               throw py::type_error("object of type '" + toUtf8(self.object->typeName()) +
+                                    "' has no len()");
+             }
+             return *count;
+           })
+      // Any object is true, as Python's are; one with a Count is false when empty.
+      .def("__bool__",
+           [](const ObjectProxy& self) {
+             const auto count = countOf(self);
+             return !count || *count != 0;
+           })
       .def("__iter__",
            [](const ObjectProxy& self) {
              py::list items;
@@ -974,6 +1351,23 @@ PYBIND11_MODULE(_ra_riz, m) {
         return "<ra_riz.Object " + toUtf8(self.object->typeName()) + ">";
       });
 
+  m.def(
+      "decode",
+      [](const py::bytes& data, py::handle codepage) { return decodeBytes(data, codepage); },
+      py::arg("data"), py::arg("codepage") = py::none(),
+      "The text of 8-bit data in a code page: a number (852, 850, 1250, ...), a name "
+      "glibc's iconv knows (\"CWI\", \"ISO-8859-2\") or None for the library's user page. "
+      "Never fails: a byte the page leaves undefined reads as the C1 control of its "
+      "number (or U+F700 plus it), as the library reads it, and encode gives it back.");
+  m.def(
+      "encode",
+      [](const py::str& text, py::handle codepage, const std::string& errors) {
+        return encodeText(text, codepage, errors);
+      },
+      py::arg("text"), py::arg("codepage") = py::none(), py::arg("errors") = "strict",
+      "The 8-bit data of text in a code page (as decode names them). A character the "
+      "page lacks raises UnicodeEncodeError (errors=\"strict\"), becomes ? (\"replace\") "
+      "or is left out (\"ignore\").");
   m.def(
       "create",
       [](py::str name) { return objectToPython(frame::createLibraryObject(toUnits(name))); },

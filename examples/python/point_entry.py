@@ -18,99 +18,21 @@ import re
 import sys
 import tempfile
 
-from PyQt6 import QtCore, QtGui, QtWidgets
+from PyQt6 import QtCore, QtWidgets
 
 import ra_riz
+import ra_riz.qt
 
 TITLE = "Point entry"
 KOORDSYS_GEOD = 1  # survey bearings: from +X (north) turning toward +Y (east)
 NOT_A_NUMBER = 1  # the library's failure code for text that is no number
 
 
-class WidgetForm(ra_riz.Form):
-    """A QWidget as the library's Form, for fSaveFormPos and fLoadFormPos.
-
-    The library reads and writes these attributes by name. Positions and sizes are
-    in twips (1/1440 inch), the units the settings keep, taken on the outer frame.
-    """
-
-    BorderStyle = 2      # resizable: the size is restored too
-    StartUpPosition = 0  # manual: the position is restored
-
-    def __init__(self, widget):
-        self._widget = widget
-
-    @staticmethod
-    def _twips_per_pixel():
-        # The library measures the screen the same way (its Qt screen service).
-        screen = QtGui.QGuiApplication.primaryScreen()
-        return 1440 / screen.logicalDotsPerInchX(), 1440 / screen.logicalDotsPerInchY()
-
-    def _frame(self):
-        return self._widget.frameGeometry()
-
-    @property
-    def Name(self):  # the key of the saved position
-        return self._widget.objectName()
-
-    @property
-    def Left(self):
-        return self._frame().x() * self._twips_per_pixel()[0]
-
-    @Left.setter
-    def Left(self, twips):
-        self._widget.move(round(twips / self._twips_per_pixel()[0]), self._frame().y())
-
-    @property
-    def Top(self):
-        return self._frame().y() * self._twips_per_pixel()[1]
-
-    @Top.setter
-    def Top(self, twips):
-        self._widget.move(self._frame().x(), round(twips / self._twips_per_pixel()[1]))
-
-    @property
-    def Width(self):
-        return self._frame().width() * self._twips_per_pixel()[0]
-
-    @Width.setter
-    def Width(self, twips):
-        border = self._frame().width() - self._widget.width()  # resize() takes the inside
-        self._widget.resize(round(twips / self._twips_per_pixel()[0]) - border,
-                            self._widget.height())
-
-    @property
-    def Height(self):
-        return self._frame().height() * self._twips_per_pixel()[1]
-
-    @Height.setter
-    def Height(self, twips):
-        border = self._frame().height() - self._widget.height()
-        self._widget.resize(self._widget.width(),
-                            round(twips / self._twips_per_pixel()[1]) - border)
-
-    @property
-    def WindowState(self):  # 0 normal, 1 minimized, 2 maximized
-        state = self._widget.windowState()
-        if state & QtCore.Qt.WindowState.WindowMinimized:
-            return 1
-        if state & (QtCore.Qt.WindowState.WindowMaximized | QtCore.Qt.WindowState.WindowFullScreen):
-            return 2
-        return 0
-
-    @WindowState.setter
-    def WindowState(self, value):
-        states = {0: QtCore.Qt.WindowState.WindowNoState,
-                  1: QtCore.Qt.WindowState.WindowMinimized,
-                  2: QtCore.Qt.WindowState.WindowMaximized}
-        self._widget.setWindowState(states[value])
-
-
 class PointEntry(QtWidgets.QWidget):
     def __init__(self):
         super().__init__()
         self.mix = ra_riz.clsMix()  # the thread's implicit instance
-        self.form = WidgetForm(self)
+        self.form = ra_riz.qt.form_for(self)  # the library's Form for this window
         self.points = {}  # number -> (y, x)
         self._restored = False
         self.setObjectName("frmPointEntry")

@@ -32,11 +32,19 @@ arguments to read and with the new value after them to write. A plain function
 stands for an object with one method. Exceptions raised inside pass to the caller
 of the library member unchanged.
 
-Errors of the library are ra_riz.Error, with .number, .source and .description.
+Errors of the library are ra_riz.Error, with .number, .source and .description;
+an unknown member is ra_riz.NoSuchMemberError, also an AttributeError.
+
+8-bit text: ra_riz.decode(data, codepage) and ra_riz.encode(text, codepage,
+errors="strict") through the library's code pages (852, "CWI", 1250, ...).
+
+Library objects take part in the garbage collector; Ctrl-C while the library waits
+raises KeyboardInterrupt at once and leaves a started program running. A call
+uses the settings of the thread it runs on.
 """
 import collections as _collections
-import functools as _functools
 import inspect as _inspect
+import weakref as _weakref
 
 from ._ra_riz import *  # noqa: F401,F403  (every public name of the module)
 from ._ra_riz import Error, Ref, _describe, _install_classes
@@ -56,16 +64,33 @@ def _error_init(self, number=5, description=None, source=""):
     self.source = source
 
 
+def _error_reduce(self):
+    # Made again from number, description and source, with whatever else was set on
+    # it: pickle and copy both go through here.
+    return type(self), (self.number, self.description, self.source), dict(self.__dict__)
+
+
 Error.__init__ = _error_init
+Error.__reduce__ = _error_reduce
 for _public in __all__:
     if isinstance(globals()[_public], type):
         globals()[_public].__module__ = __name__  # ra_riz.Error, not ra_riz._ra_riz.Error
 
 
-@_functools.lru_cache(maxsize=1024)
+# function -> {bound: positions}; weak, so that a host's function given as a sink
+# goes when the host lets go of it.
+_ref_cache = _weakref.WeakKeyDictionary()
+
+
 def _ref_positions(function, bound):
     """Which parameters of a host's function are annotated ra_riz.Ref (0-based, the
     bound self not counted)."""
+    try:
+        cached = _ref_cache.get(function)
+    except TypeError:  # not weakly referable, or not hashable: looked at every time
+        cached = None
+    if cached is not None and bound in cached:
+        return cached[bound]
     try:
         parameters = list(_inspect.signature(function).parameters.values())
     except (TypeError, ValueError):
@@ -78,7 +103,12 @@ def _ref_positions(function, bound):
         if annotation is Ref or (isinstance(annotation, str)
                                  and annotation.rsplit(".", 1)[-1] == "Ref"):
             positions.append(i)
-    return tuple(positions)
+    positions = tuple(positions)
+    try:
+        _ref_cache.setdefault(function, {})[bound] = positions
+    except TypeError:
+        pass
+    return positions
 
 
 def _host_ref_positions(method):

@@ -72,6 +72,18 @@ class CollecionManager : public Dispatch {
 
   String typeName() const override { return u"CollecionManager"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
+  /// The collection and the predicate.
+  void visitHeld(const std::function<void(const Dispatch&)>& visit) const override {
+    if (collection_) visit(*collection_);
+    if (sort_) visit(*sort_);
+  }
+  /// Lets go of the collection and the predicate.
+  void dropHeld() override {
+    const auto collection = std::move(collection_);
+    const auto sort = std::move(sort_);
+    collection_ = nullptr;
+    sort_ = nullptr;
+  }
 
  private:
   struct Key {};

@@ -580,17 +580,25 @@ void SortMembers::SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFi
 namespace ra_riz {
 namespace {
 
+// The sorter holds the sink itself beside its adapter; the adapter only reaches it,
+// so that the sink is held once and a host's collector can account for it.
 class NamedSink : public VariantSorterEvents {
  public:
-  explicit NamedSink(Object target) : target_(std::move(target)) {}
+  explicit NamedSink(const Object& target) : target_(target) {}
   void OnItem(Long Count, Boolean& Cancel) override {
+    const Object target = target_.lock();
+    if (!target) return;
+    const Boolean before = Cancel;
     Variant args[] = {Count, Cancel};
-    target_->call(u"OnItem", args);
-    Cancel = args[1].toBoolean();
+    target->call(u"OnItem", args);
+    // Cancel aliases the sorter's flag: a sink that set Cancelled and left its
+    // argument alone must not be undone by writing the old value back.
+    const Boolean after = args[1].toBoolean();
+    if (after != before) Cancel = after;
   }
 
  private:
-  Object target_;
+  std::weak_ptr<Dispatch> target_;
 };
 
 using M = InvokeKind;
@@ -668,6 +676,25 @@ void VariantSorter::unadvise(const Object& sink) {
       return;
     }
   }
+}
+
+void VariantSorter::visitHeld(const std::function<void(const Dispatch&)>& visit) const {
+  if (data_) visit(*data_);
+  if (result_) visit(*result_);
+  if (last_ && last_->result) visit(*last_->result);
+  for (const auto& [sink, adapter] : namedSinks_) visit(*sink);
+}
+
+void VariantSorter::dropHeld() {
+  // Released once the sorter is consistent again: a sink's release may run host code.
+  const auto data = std::move(data_);
+  const auto result = std::move(result_);
+  const auto last = std::move(last_);
+  const auto named = std::move(namedSinks_);
+  data_ = nullptr;
+  result_ = nullptr;
+  namedSinks_.clear();
+  for (const auto& [sink, adapter] : named) removeSink(adapter);
 }
 
 Variant VariantSorter::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {

@@ -77,14 +77,20 @@ class VariantSorter : public Dispatch {
   void addSink(std::shared_ptr<VariantSorterEvents> sink);
   /// Removes every registration of sink; a sink never added is ignored.
   void removeSink(const std::shared_ptr<VariantSorterEvents>& sink);
-  /// A sink reached by name: its "OnItem" method gets Count and Cancel, and what it
-  /// leaves in Cancel is the sorter's flag. By name, "Advise" and "Unadvise".
+  /// A sink reached by name: its "OnItem" method gets Count and Cancel. When it
+  /// changes Cancel, that is the sorter's flag; when it leaves Cancel as it was, the
+  /// flag keeps whatever the sink did to it meanwhile (set Cancelled, say). By name,
+  /// "Advise" and "Unadvise".
   void advise(const Object& sink);
   /// Removes the first advise of that very object; one never advised is ignored.
   void unadvise(const Object& sink);
 
   String typeName() const override { return u"VariantSorter"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
+  /// Data, Result and the sinks advised by name.
+  void visitHeld(const std::function<void(const Dispatch&)>& visit) const override;
+  /// Lets go of Data, Result and the sinks advised by name.
+  void dropHeld() override;
 
  private:
   struct Key {};

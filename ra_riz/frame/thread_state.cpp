@@ -20,4 +20,9 @@ void initialiseConstants() {
   s.constantsInitialised = true;
 }
 
+const ThreadState& angleConstants() {
+  initialiseConstants();
+  return threadState();
+}
+
 }  // namespace ra_riz::frame

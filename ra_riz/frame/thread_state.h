@@ -1,6 +1,12 @@
 /// @file
 /// Everything the library keeps per host thread. Two threads never share any of it;
 /// objects on one thread share all of it.
+///
+/// A call uses the state of the thread it runs on, whichever thread made the
+/// object: an object made on one thread and used on another takes the title,
+/// settings strategy and message language of the calling thread. The angle
+/// constants are the same everywhere, and are computed on the calling thread when
+/// it has made no object yet (angleConstants()).
 #pragma once
 
 #include <memory>
@@ -45,5 +51,10 @@ ThreadState& threadState();
 
 /// Computes PI, PI/2, 3*PI/2 and 2*PI once per thread.
 void initialiseConstants();
+
+/// The calling thread's state with its angle constants computed: what every reader
+/// of pi and its multiples goes through, so that an object answers the same on a
+/// thread where no object was made.
+const ThreadState& angleConstants();
 
 }  // namespace ra_riz::frame

@@ -172,7 +172,7 @@ Outcome toRadians(const std::vector<Part>& parts, bool negative, bool floored,
     const Double scaled = *value * std::pow(system.base, last - p.unit);
     total += signed_ ? -scaled : scaled;
   }
-  const Double radians = total / system.perHalfTurn[last] * frame::threadState().pi;
+  const Double radians = total / system.perHalfTurn[last] * frame::angleConstants().pi;
   if (!std::isfinite(radians)) return failed(fail::kNotFinite);
   return Outcome{fail::kNone, radians == 0 ? 0.0 : radians};
 }

@@ -14,8 +14,8 @@
 namespace ra_riz::geometry {
 namespace {
 
-Double pi() { return frame::threadState().pi; }
-Double twoPi() { return frame::threadState().twoPi; }
+Double pi() { return frame::angleConstants().pi; }
+Double twoPi() { return frame::angleConstants().twoPi; }
 
 // Truncation toward zero, then the Integer conversion with its overflow check.
 Integer truncToInteger(Double x) { return roundToInteger(std::trunc(x)); }

@@ -43,7 +43,7 @@ Boolean ConstructionMembers::fIsect(Double x1, Double y1, Double x2, Double y2, 
 
 void ConstructionMembers::fOrto(Double x1, Double y1, Double x2, Double y2, Double abc, Double ord,
                                 Double& xRes, Double& yRes) const {
-  const auto& c = frame::threadState();
+  const auto& c = frame::angleConstants();
   const Double alpha = lineAngle(x1, y1, x2, y2, c);
   const Double px = std::cos(alpha) * abc + x1;
   const Double py = std::sin(alpha) * abc + y1;
@@ -55,7 +55,7 @@ void ConstructionMembers::fOrto(Double x1, Double y1, Double x2, Double y2, Doub
 void ConstructionMembers::fProj(Double xBeg, Double yBeg, Double xEnd, Double yEnd, Double x,
                                 Double y, Double& xRes, Double& yRes, Double& abc, Double& ord,
                                 Boolean* blnISect) const {
-  const auto& c = frame::threadState();
+  const auto& c = frame::angleConstants();
   auto onSegment = [blnISect](Boolean value) {
     if (blnISect != nullptr) *blnISect = value;
   };
@@ -110,7 +110,7 @@ Boolean ConstructionMembers::fIsect_ar(Double xs, Double ys, Double xd, Double y
   const Double r0 = std::fabs(d0);
   const Double r1 = std::fabs(d1);
   if (!(r0 + r1 >= d)) return false;
-  const Double alpha = lineAngle(xs, ys, xd, yd, frame::threadState());
+  const Double alpha = lineAngle(xs, ys, xd, yd, frame::angleConstants());
   const Double a = (r0 * r0 - r1 * r1 + d * d) * 0.5 / d;
   // Fails for NaN too, so coincident centres (d = 0) give false.
   if (!(r0 * r0 - a * a >= 0)) return false;

@@ -194,6 +194,26 @@ const Variant& Collection::at(Long position) const {
   return nodeAt(static_cast<std::size_t>(position - 1))->value;
 }
 
+void Collection::visitHeld(const std::function<void(const Dispatch&)>& visit) const {
+  for (const auto& chunk : chunks_) {
+    for (const Node* node : chunk->items) visitHeldIn(node->value, visit);
+  }
+}
+
+void Collection::dropHeld() {
+  // The items go once the collection is whole again: releasing one may run host
+  // code that looks at it.
+  std::vector<Variant> dropped;
+  dropped.reserve(count_);
+  while (count_ > 0) {
+    Node* node = nodeAt(count_ - 1);
+    dropped.push_back(std::move(node->value));
+    node->value = Variant();
+    eraseAt(count_ - 1);
+  }
+  byKey_.clear();
+}
+
 void Collection::Remove(const Variant& index) {
   const std::size_t at = positionOf(index);
   const Node* node = nodeAt(at);

@@ -78,6 +78,10 @@ class Collection : public Dispatch {
 
   String typeName() const override { return u"Collection"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
+  /// The objects among the items (and inside array items).
+  void visitHeld(const std::function<void(const Dispatch&)>& visit) const override;
+  /// Removes every item.
+  void dropHeld() override;
 
  private:
   /// Entries live in chunks of at most kChunkMax positions, with a Fenwick tree

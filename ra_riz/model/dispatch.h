@@ -3,9 +3,11 @@
 /// are reached by member name. Unknown members raise error 438.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
@@ -43,7 +45,27 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
   void let(StringView name, Variant value);
   /// Calls a method through invoke(); by-reference results are written back into args.
   Variant call(StringView name, std::span<Variant> args = {});
+
+  /// Visits each library object this one holds, once for every reference it keeps
+  /// (an object held twice is visited twice), so that a host with a garbage
+  /// collector can tell which objects nothing but its own references keeps alive.
+  /// Calls no host code and changes nothing. The default holds none.
+  virtual void visitHeld(const std::function<void(const Dispatch&)>& visit) const;
+  /// Lets go of every object visitHeld lists: how a host's collector breaks a cycle
+  /// of references that nothing else reaches. The object stays usable, as if emptied.
+  virtual void dropHeld() {}
 };
+
+/// Visits the objects inside a value: the object itself, or an array's objects.
+void visitHeldIn(const Variant& value, const std::function<void(const Dispatch&)>& visit);
+
+/// The objects (root first) that are kept alive only by the caller's rootHolds
+/// references to root and by references among themselves, found through visitHeld
+/// and each object's count of owners; empty when root itself is held elsewhere. When
+/// the caller lets go of root, these objects are unreachable. An object held through
+/// a shared_ptr made elsewhere than its owner (a local copy while a call runs) is
+/// never among them, so the answer errs on the side of alive.
+std::vector<const Dispatch*> heldOnlyThrough(const Dispatch& root, long rootHolds = 1);
 
 /// Error 438 for a member that an object does not have.
 [[noreturn]] void throwNoSuchMember(StringView name);

@@ -131,5 +131,36 @@ TEST_F(Threads, EachThreadFollowsOnlyItsOwnSubscriptions) {
   EXPECT_EQ(live, 1048);
 }
 
+// An object answers the same on a thread where no library object was made: the
+// angle constants are computed there on first use. Its settings are the calling
+// thread's, whichever thread made it.
+TEST_F(Threads, AnObjectMadeOnOneThreadAnswersTheSameOnAnother) {
+  std::shared_ptr<clsMix> mix;
+  std::thread maker([&] {
+    mix = clsMix::create();
+    clsComponent::create()->sAppTitle(u"maker");
+  });
+  maker.join();
+  struct Seen {
+    Double degrees = 0;
+    String gon;
+    Double bearing = 0;
+    String title;
+  } seen;
+  std::thread user([&] {
+    seen.degrees = mix->fRadFok(1);
+    seen.gon = mix->fvRad400(1, true);
+    seen.bearing = mix->fLi_angle(0, 0, -1, 0);
+    seen.title = clsComponent::create()->sAppTitle();
+  });
+  user.join();
+  EXPECT_EQ(seen.degrees, mix->fRadFok(1));
+  EXPECT_NEAR(seen.degrees, 57.29577951308232, 1e-12);
+  EXPECT_EQ(seen.gon, mix->fvRad400(1, true));
+  EXPECT_EQ(seen.bearing, mix->fLi_angle(0, 0, -1, 0));
+  EXPECT_NEAR(seen.bearing, 3.141592653589793, 1e-12);
+  EXPECT_EQ(seen.title, u"") << "the calling thread's title, not the maker's";
+}
+
 }  // namespace
 }  // namespace ra_riz

@@ -3,7 +3,11 @@ sorter's event sink, the window-position strategy, a form, a list box; what a ho
 may do inside each callback; Python threads and the GIL."""
 import gc
 import os
+import signal
+import subprocess
+import sys
 import threading
+import traceback
 import weakref
 
 import pytest
@@ -62,6 +66,8 @@ def test_a_python_predicate_keeps_the_collection_in_order():
     (lambda p: ra_riz.clsMix().fvRadFok(1, True), [1, 2, 7, 9]),
     # drops the manager's hold on the predicate and the collection
     (lambda p: setattr(p.manager, "Collection", ra_riz.Collection()), None),
+    # runs the garbage collector while the manager is in use
+    (lambda p: gc.collect(), [1, 2, 7, 9]),
 ])
 def test_a_predicate_may_change_what_the_manager_walks(during, expected):
     target = collection(1, 2, 9)
@@ -133,10 +139,24 @@ def test_a_sink_cancels_through_its_ref_parameter():
     assert list(sorter.Result) == [2, 4], "stopped before the third item"
 
 
+def test_a_sink_may_cancel_through_the_sorter_instead():
+    sorter = sorter_over([4, 2, 8, 6, 1])
+
+    class Sink:
+        def OnItem(self, count, cancel):  # cancel left untouched
+            if count == 3:
+                sorter.Cancelled = True
+
+    sorter.Advise(Sink())
+    sorter.Sort()
+    assert sorter.Cancelled is True
+    assert list(sorter.Result) == [2, 4], "stopped before the third item"
+
+
 def test_a_plain_function_is_a_sink_and_unadvise_finds_it():
     seen = []
 
-    def on_item(count, cancel):
+    def on_item(count, cancel: ra_riz.Ref):
         seen.append(count)
 
     sorter = sorter_over([3, 1, 2])
@@ -146,6 +166,27 @@ def test_a_plain_function_is_a_sink_and_unadvise_finds_it():
     sorter.Sort()
     assert seen == [1, 2, 3]
     assert list(sorter.Result) == [1, 2, 3]
+    alive = weakref.ref(on_item)
+    del on_item
+    gc.collect()
+    assert alive() is None, "nothing in the package keeps the function"
+
+
+def test_unadvise_finds_a_bound_method_made_anew():
+    class Watcher:
+        def __init__(self):
+            self.seen = []
+
+        def on_item(self, count, cancel):
+            self.seen.append(count)
+
+    watcher = Watcher()
+    sorter = sorter_over([3, 1, 2])
+    sorter.Advise(watcher.on_item)
+    sorter.Sort()
+    sorter.Unadvise(watcher.on_item)  # another bound-method object, the same sink
+    sorter.Sort()
+    assert watcher.seen == [1, 2, 3]
 
 
 @pytest.mark.parametrize("during", [
@@ -154,6 +195,7 @@ def test_a_plain_function_is_a_sink_and_unadvise_finds_it():
     lambda sorter, sink, count: setattr(sorter, "Data", collection()),  # replaced
     lambda sorter, sink, count: sorter_over([9, 8]).Sort(),             # a nested sort
     lambda sorter, sink, count: sorter.Unadvise(sink),                  # the sink itself
+    lambda sorter, sink, count: gc.collect(),                           # the collector
 ])
 def test_a_handler_may_change_what_the_sorter_walks(during):
     sorter = sorter_over([5, 3, 4, 1, 2])
@@ -167,6 +209,19 @@ def test_a_handler_may_change_what_the_sorter_walks(during):
     sorter.Sort()
     result = list(sorter.Result)
     assert result and result == sorted(result)
+
+
+def test_an_error_raised_in_a_callback_keeps_its_traceback():
+    def raising_on_item(count, cancel):
+        raise ra_riz.Error(5, "from the sink")
+
+    sorter = sorter_over([2, 1])
+    sorter.Advise(raising_on_item)
+    with pytest.raises(ra_riz.Error) as caught:
+        sorter.Sort()
+    functions = [frame.name for frame in traceback.extract_tb(caught.value.__traceback__)]
+    assert "raising_on_item" in functions
+    assert functions[0] == sys._getframe().f_code.co_name, "and the caller's frames"
 
 
 def test_an_exception_in_a_handler_reaches_the_caller_and_the_sorter_still_works():
@@ -354,6 +409,52 @@ def test_each_python_thread_has_its_own_library_state():
     assert seen == {"same": False, "angle": "57° 17' 44.81\""}
 
 
+@pytest.mark.parametrize("made_on, used_on", [("worker", "main"), ("main", "worker")])
+def test_an_object_answers_the_same_on_any_thread(made_on, used_on):
+    # Run in a fresh interpreter: this one has made objects on its main thread.
+    script = f"""
+import threading, ra_riz
+box = {{}}
+def make(): box["mix"] = ra_riz.create("RA_Riz.clsMix")
+def use(): box["seen"] = (box["mix"].fRadFok(1), box["mix"].fvRad400(1, True))
+def on(where, job):
+    if where == "main":
+        job()
+    else:
+        t = threading.Thread(target=job); t.start(); t.join()
+on({made_on!r}, make)
+on({used_on!r}, use)
+print(box["seen"])
+"""
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                         check=True, env=dict(os.environ)).stdout
+    assert out.strip() == repr((57.29577951308232, ra_riz.clsMix().fvRad400(1, True)))
+
+
+def command_of(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().split(b"\0")
+    except OSError:  # not a process, or one that ended meanwhile
+        return []
+
+
+def test_ctrl_c_while_the_library_waits_for_a_program_raises_at_once():
+    marker = "5.0417"  # the child's own argument, to find it among the processes
+    timer = threading.Timer(0.5, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            ra_riz.clsMix().fShellAndWait(f"sleep {marker}", ra_riz.Ref(True))
+    finally:
+        timer.cancel()
+    children = [pid for pid in os.listdir("/proc") if command_of(pid)[:2] ==
+                [b"sleep", marker.encode()]]
+    assert children, "the program still runs"
+    for pid in children:
+        os.kill(int(pid), signal.SIGTERM)
+
+
 def test_other_python_threads_run_while_the_library_waits_for_a_program(tmp_path):
     # The child reads a pipe that only this (main) thread writes, while the worker
     # waits for the child: with the GIL held through the wait, nothing would be
@@ -376,3 +477,135 @@ def test_other_python_threads_run_while_the_library_waits_for_a_program(tmp_path
     thread.join(30)
     assert not thread.is_alive() and errors == []
     assert out.read_text() == "ok"
+
+
+# ---- the garbage collector ------------------------------------------------------
+
+
+def predicate_holding_its_manager():
+    predicate = Ascending()
+    predicate.manager = manager_with(collection(1, 2), predicate)
+    return predicate, predicate.manager
+
+
+def sink_holding_its_sorter():
+    class Sink:
+        def OnItem(self, count, cancel):
+            pass
+    sink = Sink()
+    sink.sorter = sorter_over([2, 1])
+    sink.sorter.Advise(sink)
+    return sink, sink.sorter
+
+
+def collection_holding_itself():
+    bag = collection(1, "two")
+    bag.Add(bag)
+    bag.Add([bag, 3])
+    return bag, bag
+
+
+def collection_holding_a_python_object_that_holds_it():
+    class Point:
+        pass
+    point = Point()
+    point.bag = collection(point, [point])
+    return point, point.bag
+
+
+def two_library_objects_holding_each_other():
+    sorter = sorter_over([1])
+    data = sorter.Data
+    data.Add(sorter)
+    return sorter, data
+
+
+CYCLES = [predicate_holding_its_manager, sink_holding_its_sorter, collection_holding_itself,
+          collection_holding_a_python_object_that_holds_it,
+          two_library_objects_holding_each_other]
+
+
+@pytest.mark.parametrize("make", CYCLES)
+def test_a_cycle_through_the_library_is_collected(make):
+    host, library = make()
+    alive = [weakref.ref(host), weakref.ref(library)]
+    del host, library
+    gc.collect()
+    assert [ref() for ref in alive] == [None, None]
+
+
+@pytest.mark.parametrize("make", CYCLES)
+def test_a_cycle_still_reached_from_outside_is_not_collected(make):
+    host, library = make()
+    kept_library = library
+    del host, library
+    gc.collect()
+    # Everything still works, and still holds what it held.
+    kept_library.type_name
+    if kept_library.type_name == "Collection":
+        assert len(kept_library) >= 2
+    elif kept_library.type_name == "VariantSorter":
+        kept_library.Sort()
+        assert list(kept_library.Result)
+    else:
+        assert kept_library.Sort is not None
+        kept_library.GainToBack(0)
+        assert list(kept_library.Collection)[0] == 0
+
+
+def ref_holding_itself():
+    ref = ra_riz.Ref()
+    ref.value = [ref]
+    return ref, ref
+
+
+def array_in_its_own_items():
+    array = ra_riz.Array(1, [])
+    array.items.append(array)
+    return array, array
+
+
+@pytest.mark.parametrize("make", [ref_holding_itself, array_in_its_own_items])
+def test_a_cycle_through_a_ref_or_an_array_is_collected(make):
+    value, _ = make()
+    alive = weakref.ref(value)
+    del value, _
+    gc.collect()
+    assert alive() is None
+
+
+def test_an_object_the_library_still_holds_survives_the_collector():
+    class Sink:
+        def OnItem(self, count, cancel):
+            self.seen = count
+    sorter = sorter_over([3, 2, 1])
+    sorter.Advise(Sink())  # held by the library alone
+    shared = collection(5)
+    keeper = ra_riz.create("RA_Riz.CollecionManager")
+    keeper.Collection = shared  # held from outside the sorter as well
+    sorter.Data = shared
+    del shared
+    gc.collect()
+    sorter.Sort()
+    assert list(sorter.Result) == [5]
+    assert list(keeper.Collection) == [5]
+
+
+def test_the_collector_running_on_another_thread_meanwhile():
+    stop = threading.Event()
+
+    def collect():
+        while not stop.is_set():
+            gc.collect()
+    thread = threading.Thread(target=collect)
+    thread.start()
+    try:
+        for _ in range(50):
+            for make in CYCLES:
+                make()
+            sorter = sorter_over([3, 1, 2])
+            sorter.Sort()
+            assert list(sorter.Result) == [1, 2, 3]
+    finally:
+        stop.set()
+        thread.join()

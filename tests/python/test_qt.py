@@ -70,3 +70,79 @@ def test_a_box_asked_from_a_python_thread_is_answered_on_the_gui_thread(app):
         app.processEvents()
         thread.join(0.01)
     assert result == {"answer": True}
+
+
+# ---- window positions --------------------------------------------------------
+
+
+class Remembered:
+    """A window-position strategy that keeps the values in a dict, as settings would
+    between runs."""
+
+    def __init__(self):
+        self.stored = {}
+
+    def ExtractCategory(self, form):
+        return form.Name
+
+    def LongValue(self, category, key, value=None):
+        if value is None:
+            return self.stored[(category, key)]
+        self.stored[(category, key)] = value
+
+    IntegerValue = LongValue
+
+    def CheckInteger(self, category, key):
+        return (category, key) in self.stored
+
+
+@pytest.fixture
+def remembered(app):
+    component = ra_riz.clsComponent()
+    before = component.sAppTitle
+    component.sAppTitle = "Python Qt host"
+    strategy = Remembered()
+    ra_riz.clsMix().Strategy = strategy
+    yield strategy
+    ra_riz.clsMix().Strategy = None
+    component.sAppTitle = before
+
+
+def shown(widget, app):
+    widget.show()
+    for _ in range(5):
+        app.processEvents()
+
+
+def test_a_window_restored_before_show_comes_back_at_its_saved_size(app, remembered):
+    import ra_riz.qt
+    mix = ra_riz.clsMix()
+    first = QtWidgets.QWidget()
+    first.setObjectName("frmPoints")
+    first.resize(420, 260)
+    first.move(40, 30)
+    shown(first, app)
+    saved = first.frameGeometry()
+    assert saved.size() != first.size(), "the platform gives windows a frame"
+    mix.fSaveFormPos(ra_riz.qt.form_for(first))
+    first.close()
+    for run in range(5):  # each run a new window, restored before it is shown
+        window = QtWidgets.QWidget()
+        window.setObjectName("frmPoints")
+        mix.fLoadFormPos(ra_riz.qt.form_for(window))
+        shown(window, app)
+        assert window.frameGeometry().size() == saved.size(), f"run {run}"
+        assert window.frameGeometry().topLeft() == saved.topLeft(), f"run {run}"
+        mix.fSaveFormPos(ra_riz.qt.form_for(window))
+        window.close()
+
+
+def test_a_deleted_widget_is_error_424(app, remembered):
+    import ra_riz.qt
+    from PyQt6 import sip
+    window = QtWidgets.QWidget()
+    form = ra_riz.qt.form_for(window)
+    sip.delete(window)
+    with pytest.raises(ra_riz.Error) as caught:
+        ra_riz.clsMix().fSaveFormPos(form)
+    assert caught.value.number == 424

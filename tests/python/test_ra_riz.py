@@ -104,6 +104,47 @@ def test_an_array_with_another_lower_bound_keeps_it():
     bag.Add(ra_riz.Array(1, [10, 20]))
     back = bag[0]
     assert (back.lower, list(back.items)) == (1, [10, 20])
+    assert back == ra_riz.Array(1, [10, 20]), "equal by value"
+    assert back != ra_riz.Array(0, [10, 20]) and back != ra_riz.Array(1, [10, 21])
+    with pytest.raises(TypeError):
+        hash(back)
+
+
+def test_null_and_missing_come_back_as_the_singletons():
+    bag = ra_riz.Collection()
+    bag.Add(ra_riz.Null)
+    bag.Add([ra_riz.Missing])
+    assert bag[0] is ra_riz.Null and bag[1][0] is ra_riz.Missing
+
+
+def self_holding_list():
+    items = [1]
+    items.append(items)
+    return items
+
+
+def deep_list(depth):
+    items = []
+    for _ in range(depth):
+        items = [items]
+    return items
+
+
+@pytest.mark.parametrize("value", [
+    self_holding_list(),
+    [0, (self_holding_list(),)],
+    ra_riz.Array(1, [self_holding_list()]),
+    deep_list(100000),
+])
+def test_a_list_that_holds_itself_or_nests_too_deep_is_refused(value):
+    bag = ra_riz.Collection()
+    with pytest.raises(ValueError, match="contains itself|nested"):
+        bag.Add(value)
+    assert len(bag) == 0
+    bag.Add([[1, 2], [1, 2]])  # the same list twice, side by side, is fine
+    shared = [3]
+    bag.Add([shared, shared])
+    assert bag[1] == [[3], [3]]
 
 
 def test_wide_ints_become_decimals_and_past_96_bits_overflow():
@@ -117,6 +158,7 @@ def test_wide_ints_become_decimals_and_past_96_bits_overflow():
 
 @pytest.mark.parametrize("call, number", [
     (lambda m: m.NoSuchMember(), 438),
+    (lambda m: m.NoSuchMember, 438),
     (lambda m: m.fvRadFok(), 450),
     (lambda m: m.fvRadFok("not a number", True), 13),
     (lambda m: m.fvRadFok(object(), True), 13),
@@ -132,3 +174,90 @@ def test_errors_carry_number_source_and_description(mix, call, number):
 def test_objects_compare_by_identity():
     assert ra_riz.clsMix() == ra_riz.clsMix()
     assert ra_riz.create("RA_Riz.clsMix") != ra_riz.create("RA_Riz.clsMix")
+
+
+def test_an_unknown_member_is_also_an_attribute_error(mix):
+    assert not hasattr(mix, "NoSuchMember")
+    assert getattr(mix, "NoSuchMember", "default") == "default"
+    with pytest.raises(ra_riz.NoSuchMemberError) as caught:
+        mix.NoSuchMember
+    assert isinstance(caught.value, AttributeError) and isinstance(caught.value, ra_riz.Error)
+    assert caught.value.number == 438
+
+
+def test_truth_and_length_follow_python():
+    mix = ra_riz.clsMix()
+    assert bool(mix) is True
+    with pytest.raises(TypeError):
+        len(mix)
+    bag = ra_riz.Collection()
+    assert not bag and len(bag) == 0
+    bag.Add(1)
+    assert bag and len(bag) == 1
+
+
+@pytest.mark.parametrize("error", [
+    ra_riz.Error(9, "no such point", "survey"),
+    ra_riz.Error(5),
+    ra_riz.NoSuchMemberError(438, "Pont", "clsMix"),
+])
+def test_errors_pickle_and_copy(error):
+    import copy
+    import pickle
+    error.point = 12
+    for again in (pickle.loads(pickle.dumps(error)), copy.copy(error), copy.deepcopy(error)):
+        assert type(again) is type(error)
+        assert (again.number, again.description, again.source, again.point) == \
+            (error.number, error.description, error.source, 12)
+        assert str(again) == str(error)
+
+
+def test_objects_are_one_python_object_each():
+    sorter = ra_riz.create("RA_Riz.VariantSorter")
+    sorter.Data = ra_riz.Collection()
+    assert sorter.Data is sorter.Data
+    assert ra_riz.clsMix() is ra_riz.clsMix()
+
+
+# ---- 8-bit text --------------------------------------------------------------
+
+
+@pytest.mark.parametrize("codepage, data, text", [
+    (852, b"\xa0rv\xa1zt\xfbr\x8b t\x81k\x94rf\xa3r\xa2g\x82p", "árvíztűrő tükörfúrógép"),
+    (850, b"\x82\x94", "éö"),
+    ("CWI", b"\xa0\x82", "áé"),
+    (1250, b"\xe1rv\xedzt\xfbr\xf5", "árvíztűrő"),
+    ("ISO-8859-2", b"\xf5\xfb", "őű"),
+])
+def test_decode_and_encode_through_the_librarys_code_pages(codepage, data, text):
+    assert ra_riz.decode(data, codepage) == text
+    assert ra_riz.encode(text, codepage) == data
+
+
+def test_every_byte_decodes_and_comes_back():
+    every = bytes(range(256))
+    for codepage in (852, 1250, "CWI", None):
+        assert ra_riz.encode(ra_riz.decode(every, codepage), codepage) == every
+
+
+@pytest.mark.parametrize("errors, expected", [("replace", b"a?b?"), ("ignore", b"ab")])
+def test_a_character_the_page_lacks(errors, expected):
+    text = "a€b\U0001F600"
+    with pytest.raises(UnicodeEncodeError) as caught:
+        ra_riz.encode(text, 852)
+    assert (caught.value.start, caught.value.end) == (1, 2)
+    assert isinstance(caught.value, ValueError)
+    assert ra_riz.encode(text, 852, errors=errors) == expected
+
+
+@pytest.mark.parametrize("codepage", ["NO-SUCH-PAGE", 99999, "UTF-8"])
+def test_an_unknown_or_multibyte_code_page_is_refused(codepage):
+    with pytest.raises(ValueError):
+        ra_riz.decode(b"a", codepage)
+
+
+@pytest.mark.parametrize("data", [b"\xa0rv\xa1z", bytearray(b"abc")])
+def test_bytes_for_text_is_a_type_error_that_points_to_decode(mix, data):
+    with pytest.raises(TypeError, match="decode") as caught:
+        mix.fsDos2Win(data)
+    assert "sDos" in str(caught.value), "it names the parameter"
