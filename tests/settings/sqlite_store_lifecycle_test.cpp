@@ -167,9 +167,10 @@ class SqliteStoreLifecycleTest : public ::testing::Test {
 // The store of a host process, destroyed as exit() would destroy a host's global.
 SqliteSettingsStore* hostStore = nullptr;
 
-// A host reads, forks and ends, by exit() or by _exit() with another process
-// opening and closing the store after it. Its child then reads what another process
-// wrote since, and saves: a new process must find the child's save.
+// A host reads, forks and ends, by exit() or by _exit(), and other processes open,
+// write and close the store, cutting its shared memory short as a first opener
+// does. The child then reads what they wrote and saves: a new process must find the
+// child's save, and the child must not die reading what it inherited.
 TEST_F(SqliteStoreLifecycleTest, AChildOfAForkWorksOnAfterItsParentEnds) {
   for (const bool destroyed : {true, false}) {
     SCOPED_TRACE(destroyed ? "the parent ends by exit()" : "the parent ends by _exit()");
@@ -197,7 +198,7 @@ TEST_F(SqliteStoreLifecycleTest, AChildOfAForkWorksOnAfterItsParentEnds) {
         text += expectRead(*hostStore, u"child", u"saved");
         text += expectRead(*hostStore, u"k", u"parent");
         delete hostStore;
-        testing::writeAllTo(report[1], text);
+        testing::writeAllTo(report[1], text + "done");
         ::_exit(0);
       }
       if (destroyed) delete hostStore;
@@ -210,9 +211,11 @@ TEST_F(SqliteStoreLifecycleTest, AChildOfAForkWorksOnAfterItsParentEnds) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(readInNewProcess(file, u"k"), "parent");  // opens and closes the store
     EXPECT_EQ(saveInNewProcess(file, u"other", u"written later"), "");
+    // As a first opener does: the child's inherited mapping of it must never be read.
+    ::truncate((file + "-shm").c_str(), 0);
     ::close(go[1]);
     bool late = false;
-    EXPECT_EQ(testing::readUntilClosed(report[0], 60, late), "");
+    EXPECT_EQ(testing::readUntilClosed(report[0], 60, late), "done");
     ::close(report[0]);
     ASSERT_FALSE(late) << "the child did not finish";
     EXPECT_EQ(readInNewProcess(file, u"child"), "saved");
