@@ -990,8 +990,9 @@ void SqliteSettingsStore::save(const String& application, const String& section,
     disconnect();
     connection();
   }
+  // The files are looked at after the commit only: a change found then sends the
+  // value again to what the path names, whenever the change happened.
   for (int attempt = 0;; ++attempt) {
-    checkFiles();
     prepareForWrites();
     {
       Statement upsert(
