@@ -50,7 +50,7 @@ bool reap(pid_t pid, int pidfd, int* exitCode) {
 
 // One thread waits for every child whose handle was dropped while it still ran,
 // on their process descriptors, so no child is left a zombie. If the thread cannot
-// be started, the children wait in the list and each later start sweeps it.
+// be started, the children wait in the list, and every start sweeps it first.
 class Reaper {
  public:
   static Reaper& instance() {
@@ -75,7 +75,9 @@ class Reaper {
         std::thread([this] { run(); }).detach();
         started_ = true;
       } catch (...) {
-        // No thread now: sweep() on the next start takes over.
+        // No thread now (under a task limit a thread is a task too): the sweep
+        // before every start takes over, and the child may have ended already.
+        sweepLocked();
       }
     }
     // A failed write means the counter is already full: the thread wakes anyway.
@@ -261,15 +263,16 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::start(const String& commandL
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // Children whose handles were dropped and that have ended, where no reaper thread
+  // could be started: under a task limit their zombies would take the room this
+  // start needs.
+  Reaper::instance().sweep();
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     throw Error(err::kFileNotFound, fromUtf8(args[0]));
   }
-  // Children whose handles were dropped and that have ended meanwhile, where no
-  // reaper thread could be started.
-  Reaper::instance().sweep();
   // Without a process descriptor (an old kernel) the child is watched by its id.
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   return std::make_unique<PosixChild>(pid, pidfd);

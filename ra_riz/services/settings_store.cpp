@@ -1,6 +1,7 @@
 #include "ra_riz/services/settings_store.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -71,6 +73,123 @@ std::string folderOf(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string nameOf(const std::string& file) { return file.substr(file.rfind('/') + 1); }
+
+// A relative path would follow the working folder, and SQLite reads a name that
+// starts with "file:" as a URI; an absolute one does neither.
+std::string absolute(const std::string& path) {
+  if (path.empty() || path.starts_with('/')) return path;
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return path;  // refused at opening
+    buffer.resize(buffer.size() * 2);
+  }
+  const std::string folder = buffer.data();
+  return (folder == "/" ? "" : folder) + "/" + path;
+}
+
+// Which file a path names, and as what it was last changed.
+struct Stamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  explicit Stamp(const struct stat& info)
+      : device(info.st_dev),
+        inode(info.st_ino),
+        size(info.st_size),
+        modified(info.st_mtim),
+        changed(info.st_ctim) {}
+  bool sameFile(const Stamp& other) const { return device == other.device && inode == other.inode; }
+  bool sameContent(const Stamp& other) const {
+    const auto same = [](const timespec& a, const timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return sameFile(other) && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed);
+  }
+};
+
+std::optional<Stamp> stampAt(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return Stamp(info);
+}
+
+bool sameFiles(const std::optional<Stamp>& a, const std::optional<Stamp>& b) {
+  return a.has_value() == b.has_value() && (!a || a->sameFile(*b));
+}
+
+// SQLite's readers of a database file hold a read lock on these bytes, and a
+// connection that closes checkpoints the journal and deletes it, with the shared
+// memory, only when it can lock them for writing: when no one else has the file.
+constexpr off_t kSharedFirst = 0x40000000 + 2;
+constexpr off_t kSharedSize = 510;
+
+// The same read lock, held as an open-file-description lock on a descriptor of the
+// store's own. SQLite's locks are POSIX locks, which belong to the process, and
+// closing any descriptor of the file drops them all: a host that copies the store
+// or opens and closes it through clsFile would let another process's close delete
+// the journal this connection still writes to. A description lock goes only with
+// its description; it conflicts with POSIX locks, SQLite's in this process too, so
+// it is taken in WAL mode only, where SQLite locks the file for writing only to
+// close (and the lock is let go first).
+class DescriptionLock {
+ public:
+  DescriptionLock() = default;
+  DescriptionLock(const DescriptionLock&) = delete;
+  DescriptionLock& operator=(const DescriptionLock&) = delete;
+  ~DescriptionLock() { close(); }
+
+  // kBusy: another process holds the file for writing (it is closing it).
+  // kUnavailable: no descriptor, or a file system without such locks.
+  enum class Taken { kHeld, kBusy, kUnavailable };
+  Taken take(const std::string& file) {
+    close();
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd_ < 0) return Taken::kUnavailable;
+    if (set(F_RDLCK)) return Taken::kHeld;
+    const int error = errno;
+    close();
+    return error == EAGAIN || error == EACCES ? Taken::kBusy : Taken::kUnavailable;
+  }
+  bool held() const { return fd_ >= 0; }
+  // Lets the lock go; a child of a fork may share the description, and must not
+  // keep it. The descriptor stays open until close().
+  void unlock() {
+    if (fd_ >= 0) set(F_UNLCK);
+  }
+  // In a child of a fork, without unlock(): the description is the parent's too.
+  // Closing the descriptor drops the process's POSIX locks on the file: callers
+  // hold closeMutex() and have let SQLite's connection go first.
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  bool set(short type) const {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kSharedFirst;
+    lock.l_len = kSharedSize;
+    return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+
+  int fd_ = -1;
+};
+
+// Closing a descriptor of a file drops the process's POSIX locks on it, those of
+// other connections to it included: no store closes one while another store of the
+// process is closing its connection (and so may hold SQLite's exclusive lock).
+std::mutex& closeMutex() {
+  static auto* mutex = new std::mutex;  // outlives the stores destroyed at exit
+  return *mutex;
 }
 
 const char* kindOf(mode_t mode) {
@@ -196,6 +315,17 @@ int pageSize(sqlite3* db) {
   return size;
 }
 
+// The connection's authorizer. The WAL index the cache watches stays mapped only
+// while the connection is in WAL mode and not in exclusive locking mode: no
+// statement run on it may change either.
+int keepWalMode(void*, int action, const char* name, const char* value, const char*, const char*) {
+  if (action != SQLITE_PRAGMA || name == nullptr || value == nullptr) return SQLITE_OK;
+  if (sqlite3_stricmp(name, "journal_mode") == 0 && sqlite3_stricmp(value, "wal") != 0) {
+    return SQLITE_DENY;
+  }
+  return sqlite3_stricmp(name, "locking_mode") == 0 ? SQLITE_DENY : SQLITE_OK;
+}
+
 // The header of the WAL index, as SQLite keeps it at the start of the journal's
 // shared memory: two copies of 48 bytes. A writer fills the second, then the
 // first; a reader that finds both the same has one whole header, the check SQLite
@@ -249,46 +379,216 @@ struct SqliteSettingsStore::ReadCache {
       return a.key == b.key && a.section == b.section && a.application == b.application;
     }
   };
-  /// A host reading ever new keys does not make it grow without end.
-  static constexpr std::size_t kLimit = 4096;
+  /// What an entry costs beyond its units: the node, its Strings, the bucket.
+  static constexpr std::size_t kEntryOverhead = 160;
+  /// A value or a key larger than this is read from the file every time.
+  static constexpr std::size_t kEntryLimit = kCacheBytes / 16;
 
-  void clear() {
+  // A host reading ever new keys, or large ones (a miss keeps its key), does not
+  // make it grow past kCacheBytes.
+  void put(const String& application, const String& section, const String& key,
+           const std::optional<String>& value) {
+    const std::size_t size = kEntryOverhead + 2 * (application.size() + section.size() +
+                                                   key.size() + (value ? value->size() : 0));
+    if (size > kEntryLimit) return;
+    if (bytes + size > kCacheBytes) forget();
+    if (values.try_emplace(Key{application, section, key}, value).second) bytes += size;
+  }
+  void forget() {
     values.clear();
+    bytes = 0;
+  }
+  void clear() {
+    forget();
     tagged = false;
   }
 
   WalHeader header{};
   bool tagged = false;  ///< the values were read under header
   std::unordered_map<Key, std::optional<String>, Hash, Equal> values;
+  std::size_t bytes = 0;  ///< what the values cost, roughly
+};
+
+// What the connection was opened on, to be checked against what the path names.
+struct SqliteSettingsStore::OpenFiles {
+  std::optional<Stamp> file;      ///< the database file
+  std::optional<Stamp> wal, shm;  ///< the journals, in WAL mode, as SQLite opened them
+  DescriptionLock lock;           ///< in WAL mode
+  bool immutable = false;         ///< opened as a file no one writes: looked at on every call
 };
 
 // kReady: marked, the table as this version makes it. kNew: nothing in it yet.
 // kFirstVersion: the first format, to be marked at the first write.
 enum class SqliteSettingsStore::Owner { kReady, kNew, kFirstVersion };
 
+namespace {
+
+// The live stores, for a fork to wait on. Never destroyed: stores destroyed at exit
+// still leave it.
+std::mutex& liveMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::vector<SqliteSettingsStore*>& liveStores() {
+  static auto* stores = new std::vector<SqliteSettingsStore*>;
+  return *stores;
+}
+
+}  // namespace
+
+// A child of a fork gets the parent's connections as they were, with no other
+// thread: one caught inside a call would leave its store locked for good, and
+// SQLite's own state half changed. A fork therefore waits until no call is under
+// way, and the child's stores then let their parent's connections go untouched.
+void SqliteSettingsStore::holdAllForFork() {
+  liveMutex().lock();
+  for (SqliteSettingsStore* store : liveStores()) store->mutex_.lock();
+}
+
+void SqliteSettingsStore::releaseAllAfterFork(bool child) {
+  for (SqliteSettingsStore* store : liveStores()) {
+    if (child) store->forked_ = true;
+    store->mutex_.unlock();
+  }
+  liveMutex().unlock();
+}
+
 SqliteSettingsStore::SqliteSettingsStore(std::string path, std::chrono::milliseconds busyWait)
-    : cache_(std::make_unique<ReadCache>()), path_(std::move(path)), busyWait_(busyWait) {}
+    : cache_(std::make_unique<ReadCache>()),
+      files_(std::make_unique<OpenFiles>()),
+      path_(absolute(path)),
+      busyWait_(busyWait) {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    ::pthread_atfork(
+        &SqliteSettingsStore::holdAllForFork,
+        [] { SqliteSettingsStore::releaseAllAfterFork(false); },
+        [] { SqliteSettingsStore::releaseAllAfterFork(true); });
+  });
+  std::lock_guard live(liveMutex());
+  liveStores().push_back(this);
+}
 
-SqliteSettingsStore::~SqliteSettingsStore() { disconnect(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+  {
+    std::lock_guard lock(mutex_);
+    disconnect(forked_ ? Close::kForked : Close::kNormally);
+  }
+  std::lock_guard live(liveMutex());
+  std::erase(liveStores(), this);
+}
 
-void SqliteSettingsStore::disconnect() {
+void SqliteSettingsStore::disconnect(Close how) {
   // Statements belong to their connection; the next one prepares its own.
   for (sqlite3_stmt** stmt : {&upsert_, &select_, &list_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
-  sqlite3_close_v2(db_);
+  // Without the checkpoint at closing, SQLite neither reads the shared memory (a
+  // parent's may be cut short since: SIGBUS) nor deletes the journals by name
+  // (which may be another database's now).
+  if (db_ != nullptr && how != Close::kNormally) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  {
+    std::lock_guard closing(closeMutex());
+    if (how != Close::kForked) files_->lock.unlock();
+    sqlite3_close_v2(db_);
+    files_->lock.close();
+  }
   db_ = nullptr;
   tableReady_ = false;
   writesReady_ = false;
   wal_ = false;
   walIndex_ = nullptr;
+  files_->wal.reset();
+  files_->shm.reset();
+  files_->immutable = false;
   cache_->clear();
 }
 
+// Once the connection is in WAL mode with its journals open: the lock that keeps
+// them where they are, and which files they are.
+void SqliteSettingsStore::holdFiles() {
+  if (files_->lock.held() || files_->immutable) return;
+  // Should the path name another file by now than SQLite opened, the next look at
+  // it notices: the file checked is the one openFile() found.
+  for (int tries = 0;; ++tries) {
+    const auto taken = files_->lock.take(file_);
+    if (taken != DescriptionLock::Taken::kBusy) break;  // held, or the store goes on without
+    if (!pause(tries)) refuse("cannot open", SQLITE_BUSY);
+  }
+  files_->wal = stampAt(file_ + "-wal");
+  files_->shm = stampAt(file_ + "-shm");
+}
+
+// These are system calls: made where a call goes to SQLite anyway, never for a
+// value served from memory.
+SqliteSettingsStore::Moved SqliteSettingsStore::moved() {
+  const std::optional<Stamp> now = stampAt(file_);
+  if (files_->immutable) {
+    // Written since by someone who could, or in WAL mode with a journal now.
+    const bool same = now && files_->file && now->sameContent(*files_->file) &&
+                      !stampAt(file_ + "-wal").has_value();
+    return same ? Moved::kNothing : Moved::kFile;
+  }
+  if (wal_ && (!sameFiles(stampAt(file_ + "-wal"), files_->wal) ||
+               !sameFiles(stampAt(file_ + "-shm"), files_->shm))) {
+    return Moved::kJournals;
+  }
+  return sameFiles(now, files_->file) ? Moved::kNothing : Moved::kFile;
+}
+
+// Lets the connection go when the path names other files than it has open; the
+// next call opens what it names. SQLite never checkpoints a file that moved when
+// it closes, nor deletes its journals: left at the path, they would be read as the
+// journals of the file that is there now. So the journals go here, once as much of
+// them as no reader needs is in the old file. Other processes that still have the
+// old file open keep their descriptors of them.
+void SqliteSettingsStore::letGo(Moved what) {
+  if (what != Moved::kFile || !wal_) {
+    disconnect(what == Moved::kJournals ? Close::kLeavingFiles : Close::kNormally);
+    return;
+  }
+  sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
+  const std::optional<Stamp> wal = files_->wal;
+  const std::optional<Stamp> shm = files_->shm;
+  disconnect(Close::kLeavingFiles);
+  if (wal && sameFiles(stampAt(file_ + "-wal"), wal)) ::unlink((file_ + "-wal").c_str());
+  if (shm && sameFiles(stampAt(file_ + "-shm"), shm)) ::unlink((file_ + "-shm").c_str());
+}
+
+void SqliteSettingsStore::checkFiles() {
+  if (db_ == nullptr) return;
+  if (const Moved what = moved(); what != Moved::kNothing) {
+    letGo(what);
+    connection();
+  }
+}
+
+// Another process switched a store this connection opened in rollback mode to WAL:
+// from now on it is held and watched as one opened in WAL mode.
+void SqliteSettingsStore::noticeWal() {
+  if (wal_ || files_->immutable || !tableReady_) return;
+  std::vector<std::string> mode;
+  exec("PRAGMA journal_mode", kUnreadable, &mode);
+  if (mode.empty() || mode[0] != "wal") return;
+  wal_ = true;
+  holdFiles();
+}
+
 // Called once a read has run in WAL mode, so that SQLite has the journal's shared
-// memory mapped already: region 0 is then looked up, never created.
+// memory mapped already: region 0 is then looked up, never created. SQLite keeps it
+// mapped while the connection is in WAL mode and not in exclusive locking mode (which
+// keeps the index in its heap instead); the connection's authorizer refuses any
+// statement that would change either (keepWalMode), and both are checked here.
 void SqliteSettingsStore::watchChanges() {
+  if (!wal_ || files_->immutable) return;
+  std::vector<std::string> journal;
+  std::vector<std::string> locking;
+  exec("PRAGMA journal_mode", kUnreadable, &journal);
+  exec("PRAGMA locking_mode", kUnreadable, &locking);
+  if (journal.empty() || journal[0] != "wal" || locking.empty() || locking[0] != "normal") return;
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
       file == nullptr) {
@@ -301,6 +601,11 @@ void SqliteSettingsStore::watchChanges() {
   if (io->xShmMap(file, 0, kRegionSize, 0, &region) == SQLITE_OK) walIndex_ = region;
 }
 
+// Every commit, by any process, rewrites the WAL index's header before it returns:
+// values read under the header as it is now are still what the file holds. A
+// commit cut short by a killed writer either never reached the header (and is not
+// there for any reader) or is completed by the next reader's recovery, which
+// rewrites the header too; a header caught mid-update sends the read to the file.
 bool SqliteSettingsStore::cacheCurrent() {
   WalHeader now;
   if (walIndex_ == nullptr || !readWalHeader(walIndex_, now)) {
@@ -308,7 +613,7 @@ bool SqliteSettingsStore::cacheCurrent() {
     return false;
   }
   if (cache_->tagged && now == cache_->header) return true;
-  cache_->values.clear();
+  cache_->forget();
   cache_->header = now;
   cache_->tagged = true;
   return false;
@@ -471,14 +776,23 @@ SqliteSettingsStore::Owner SqliteSettingsStore::identify() {
 // Makes the folders, checks the folder and the file, and creates the file
 // user-only when there is none.
 void SqliteSettingsStore::openFile() {
+  if (path_.empty()) fail("cannot open", "the path is empty");
+  if (path_[0] != '/') fail("cannot open", "the path is relative, and the working folder unknown");
   if (!makeFolders(path_)) {
     throw Error(err::kPathNotFound, u"SettingsStore",
                 fromUtf8("Settings store " + path_ +
                          ": cannot create its folder: " + std::strerror(errno)));
   }
   const std::string folder = folderOf(path_);
+  // SQLite names the journals after the file and checks only the file for a link:
+  // the folder is taken as it really is once, so that every later look at the
+  // file and its journals names the same ones.
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
+  if (real == nullptr) fail("cannot use the folder " + folder, std::strerror(errno));
+  const std::string realFolder = real.get();
+  file_ = (realFolder == "/" ? "" : realFolder) + "/" + nameOf(path_);
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0)
+  if (::stat(realFolder.c_str(), &info) != 0)
     fail("cannot use the folder " + folder, std::strerror(errno));
   if (info.st_uid != ::geteuid()) {
     fail("the folder " + folder + " belongs to another user",
@@ -495,39 +809,69 @@ void SqliteSettingsStore::openFile() {
   // lock it holds on the file, those of another connection to it included. A file
   // system without hard links gets the file made in place.
   for (int tries = 0;; ++tries) {
-    if (::lstat(path_.c_str(), &info) == 0) break;
+    if (::lstat(file_.c_str(), &info) == 0) break;
     if (errno != ENOENT || tries == 3) fail("cannot open", std::strerror(errno));
-    std::string temporary = path_ + ".new-XXXXXX";
+    std::string temporary = file_ + ".new-XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) fail("cannot create the file", std::strerror(errno));
     ::close(fd);
-    const bool linked = ::link(temporary.c_str(), path_.c_str()) == 0 || errno == EEXIST;
+    const bool linked = ::link(temporary.c_str(), file_.c_str()) == 0 || errno == EEXIST;
     const int error = errno;
     ::unlink(temporary.c_str());
     if (linked) continue;
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
       fail("cannot create the file", std::strerror(error));
     }
-    fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) fail("cannot create the file", std::strerror(errno));
     if (fd >= 0) ::close(fd);
   }
   if (!S_ISREG(info.st_mode))
     fail("not a regular file", std::string("it is ") + kindOf(info.st_mode));
+  files_->file = Stamp(info);
   readOnly_ = false;
   readOnlyReason_.clear();
-  if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0) {
     if (errno != EACCES && errno != EPERM && errno != EROFS)
       fail("cannot open", std::strerror(errno));
     readOnly_ = true;
     readOnlyReason_ = std::string("the file cannot be written (") + std::strerror(errno) + ")";
+    return;
+  }
+  // Where the journals are missing and the folder cannot be written, SQLite cannot
+  // make them, not even to read.
+  const bool journals = stampAt(file_ + "-wal") && stampAt(file_ + "-shm");
+  if (!journals && ::faccessat(AT_FDCWD, realFolder.c_str(), W_OK, AT_EACCESS) != 0) {
+    readOnly_ = true;
+    readOnlyReason_ = "its folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+    return;
+  }
+  // A reader of a file it could not write made the journals with the file's mode
+  // then; SQLite would open them read-only for good. They are the user's, in the
+  // user's own folder: they get the mode the store always gives them.
+  for (const char* side : {"-wal", "-shm"}) {
+    struct stat journal {};
+    const std::string name = file_ + side;
+    if (::lstat(name.c_str(), &journal) == 0 && S_ISREG(journal.st_mode) &&
+        journal.st_uid == ::geteuid() && (journal.st_mode & 0600) != 0600) {
+      ::chmod(name.c_str(), 0600);
+    }
   }
 }
 
 sqlite3* SqliteSettingsStore::connection() {
-  if (db_ != nullptr) return db_;
+  if (forked_) {
+    forked_ = false;
+    disconnect(Close::kForked);
+  }
+  if (db_ == nullptr) openConnection();
+  return db_;
+}
+
+void SqliteSettingsStore::openConnection() {
   openFile();
-  // The file exists now: SQLite never creates it, and never through a link.
+  // The file exists now: SQLite never creates it, and never through a link. The
+  // name is an absolute path, which SQLite never reads as a URI.
   const auto open = [this](const std::string& name, int flags) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &db,
@@ -535,23 +879,28 @@ sqlite3* SqliteSettingsStore::connection() {
     db_ = db;
     if (rc != SQLITE_OK) refuse("cannot open", rc);
     sqlite3_busy_handler(db_, &SqliteSettingsStore::onBusy, this);
+    sqlite3_set_authorizer(db_, &keepWalMode, nullptr);
   };
-  open(path_, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-  if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) {
-    readOnly_ = true;
-    readOnlyReason_ = "the file cannot be written";
-  }
-  // A read-only connection reads a WAL store through its -wal and -shm files, and
-  // cannot make them where the folder cannot be written (a read-only file
-  // system). With no -wal file the database file holds every value, and no one
-  // can write it there: it is read as it stands.
-  if (readOnly_) {
-    struct stat wal {};
-    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
-            SQLITE_CANTOPEN &&
-        ::lstat((path_ + "-wal").c_str(), &wal) != 0 && errno == ENOENT) {
-      disconnect();
-      open("file:" + uriPath(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  // A read-only connection would make the -wal and -shm files it reads a WAL store
+  // through, with the file's mode (and a folder it cannot write would not let it).
+  // With no -wal file the database file holds every value, and this process cannot
+  // write it: it is read as it stands, and looked at again on every call, since
+  // someone else may.
+  const auto openImmutable = [&] {
+    open("file:" + uriPath(file_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    files_->immutable = true;
+  };
+  if (readOnly_ && !stampAt(file_ + "-wal")) {
+    openImmutable();
+  } else {
+    open(file_, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) {
+      readOnly_ = true;
+      readOnlyReason_ = "the file cannot be written";
+      if (!stampAt(file_ + "-wal")) {
+        disconnect();
+        openImmutable();
+      }
     }
   }
   // The first statement reads the file: one that is not a database fails here,
@@ -564,7 +913,7 @@ sqlite3* SqliteSettingsStore::connection() {
   // (and a write would fill the file up again); a store always holds whole pages.
   if (const int page = pageSize(db_); page > 0) {
     struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0 && info.st_size % page != 0) {
+    if (::stat(file_.c_str(), &info) == 0 && info.st_size % page != 0) {
       refuse(kUnreadable, "the file is cut short");
     }
   }
@@ -586,9 +935,9 @@ sqlite3* SqliteSettingsStore::connection() {
   tableReady_ = found != Owner::kNew;
   std::vector<std::string> mode;
   exec("PRAGMA journal_mode", kUnreadable, &mode);
-  wal_ = !mode.empty() && mode[0] == "wal";
+  wal_ = !files_->immutable && !mode.empty() && mode[0] == "wal";
   writesReady_ = found == Owner::kReady && wal_;
-  return db_;
+  if (wal_) holdFiles();
 }
 
 // A store not written to yet has no table: it reads as empty until another
@@ -626,43 +975,69 @@ void SqliteSettingsStore::prepareForWrites() {
   tableReady_ = true;
   writesReady_ = true;
   wal_ = true;
+  holdFiles();
 }
 
 void SqliteSettingsStore::save(const String& application, const String& section, const String& key,
                                const String& value) {
   std::lock_guard lock(mutex_);
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
-  sqlite3* db = connection();
-  prepareForWrites();
-  Statement upsert(db, upsert_,
-                   "INSERT INTO settings (application, section, key, value) VALUES (?, ?, ?, ?)"
-                   " ON CONFLICT (application, section, key) DO UPDATE SET value = excluded.value");
-  if (!upsert.ok()) fail("cannot prepare a write", upsert.rc());
-  upsert.bind(1, application);
-  upsert.bind(2, section);
-  upsert.bind(3, key);
-  upsert.bind(4, value);
-  // A single statement is its own transaction, committed when it is done.
-  int rc = SQLITE_OK;
-  for (int tries = 0; isBusy(rc = upsert.step()) && pause(tries); ++tries) upsert.reset();
-  if (rc != SQLITE_DONE) fail("cannot write", rc);
+  // A store found read-only may have been made writable since: it is looked at
+  // afresh.
+  const bool wasOpen = db_ != nullptr && !forked_;
+  connection();
+  if (wasOpen && readOnly_) {
+    disconnect();
+    connection();
+  }
+  // The files are looked at after the commit only: a change found then sends the
+  // value again to what the path names, whenever the change happened.
+  for (int attempt = 0;; ++attempt) {
+    prepareForWrites();
+    {
+      Statement upsert(
+          db_, upsert_,
+          "INSERT INTO settings (application, section, key, value) VALUES (?, ?, ?, ?)"
+          " ON CONFLICT (application, section, key) DO UPDATE SET value = excluded.value");
+      if (!upsert.ok()) fail("cannot prepare a write", upsert.rc());
+      upsert.bind(1, application);
+      upsert.bind(2, section);
+      upsert.bind(3, key);
+      upsert.bind(4, value);
+      // A single statement is its own transaction, committed when it is done.
+      int rc = SQLITE_OK;
+      for (int tries = 0; isBusy(rc = upsert.step()) && pause(tries); ++tries) upsert.reset();
+      if (rc != SQLITE_DONE) fail("cannot write", rc);
+    }
+    // Committed into the files the connection has open. Should the path name others
+    // now, no one will read these again: the value goes into what it names.
+    const Moved what = moved();
+    if (what == Moved::kNothing) return;
+    letGo(what);
+    if (attempt > 0) {
+      fail("cannot write", "the file was moved or deleted while the value was being saved");
+    }
+    connection();
+  }
 }
 
 String SqliteSettingsStore::read(const String& application, const String& section,
                                  const String& key, const String& defaultValue) {
   std::lock_guard lock(mutex_);
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
-  sqlite3* db = connection();
-  if (!hasTable()) return defaultValue;
+  connection();
   // The header is read before the file: a value read now is at least that new.
-  if (cacheCurrent()) {
+  if (tableReady_ && cacheCurrent()) {
     const auto it = cache_->values.find(ReadCache::View{application, section, key});
     if (it != cache_->values.end()) return it->second ? *it->second : defaultValue;
   }
+  checkFiles();
+  if (!hasTable()) return defaultValue;
+  cacheCurrent();
   std::optional<String> found;
   {
     Statement select(
-        db, select_,
+        db_, select_,
         "SELECT value FROM settings WHERE application = ? AND section = ? AND key = ?");
     if (!select.ok()) fail("cannot prepare a read", select.rc());
     select.bind(1, application);
@@ -676,11 +1051,11 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
       fail("cannot read", rc);
     }
   }
+  noticeWal();
   if (walIndex_ == nullptr && wal_) {
     watchChanges();
   } else if (cache_->tagged) {
-    if (cache_->values.size() >= ReadCache::kLimit) cache_->values.clear();
-    cache_->values.emplace(ReadCache::Key{application, section, key}, found);
+    cache_->put(application, section, key, found);
   }
   return found ? *std::move(found) : defaultValue;
 }
@@ -689,9 +1064,10 @@ std::vector<std::pair<String, String>> SqliteSettingsStore::list(const String& a
                                                                  const String& section) {
   std::lock_guard lock(mutex_);
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
-  sqlite3* db = connection();
+  connection();
+  checkFiles();
   if (!hasTable()) return {};
-  Statement select(db, list_,
+  Statement select(db_, list_,
                    "SELECT key, value FROM settings WHERE application = ? AND section = ?");
   if (!select.ok()) fail("cannot prepare a listing", select.rc());
   select.bind(1, application);

@@ -47,17 +47,30 @@ class SettingsStore {
 ///
 /// The WAL journal lets several processes of the user write at once; each write is
 /// one transaction; values travel only through prepared statements. Values read are
-/// kept in the process and served again while the header of the WAL index in the
-/// journal's shared memory stays as it was: every commit, by any process, rewrites
-/// that header before it returns, so a read still sees every value committed before
-/// it began. A commit cut short by a killed writer either never reached the header
-/// (and is not there for any reader) or is completed by the next reader's recovery,
-/// which rewrites the header too; a header caught mid-update sends the read to the
-/// file. Nothing is
-/// written into a file before the first save (an absent one is created empty), so
-/// a file the user may read but not write (its mode, a read-only file system) is
-/// read as usual, and every write to it raises error 75 saying it is read-only; a
-/// full disk raises 75 saying so.
+/// kept in the process (at most kCacheBytes of them) and served again while no
+/// commit has happened since, by this process or any other, so a read sees every
+/// value committed before it began, and a writer killed mid-write leaves no reader
+/// with an old value. Nothing is written into a file before the first save (an
+/// absent one is created empty), so a file the user may read but not write (its
+/// mode, a read-only file system, a folder it may not write when the journal is not
+/// there) is read as usual, and every write to it raises error 75 saying it is
+/// read-only; a file made writable again is written again by the same store. A full
+/// disk raises 75 saying so.
+///
+/// A save returns only once the value is in the file the path names and will be
+/// read by any process that opens it later, also after this process has ended:
+/// - in a child of fork() the store opens the file afresh at its first call and
+///   never touches what it inherited (a fork waits while another thread is inside
+///   a call);
+/// - closing another descriptor of the file in the process (fbCopyFile of the
+///   store, clsFile) costs the store nothing;
+/// - a file moved, deleted or replaced while the store is open is noticed at the
+///   next save or listing, or read the cache cannot serve: the store reopens what
+///   the path names then (creating it if it is gone), and a save that met such a
+///   change while it ran is made again there;
+/// - a file read through a read-only view is looked at again on every read, so
+///   that what a writer elsewhere saves is read next.
+/// The path is made absolute when the store is made, and is never read as a URI.
 ///
 /// While another process holds the file locked, each call waits for it for at most
 /// busyWait in all (kBusyWait unless given), measured by the clock, then raises
@@ -84,9 +97,12 @@ class SqliteSettingsStore : public SettingsStore {
  public:
   /// How long a call waits for another process's lock, in all.
   static constexpr std::chrono::milliseconds kBusyWait{10000};
+  /// At most this many bytes of values read are kept in the process.
+  static constexpr std::size_t kCacheBytes = std::size_t{1} << 20;
 
-  /// A store in the file at path, opened at the first call. Without a path,
-  /// defaultPath() chooses it, and may raise error 76 here.
+  /// A store in the file at path (relative to the working folder as it is now),
+  /// opened at the first call. Without a path, defaultPath() chooses it, and may
+  /// raise error 76 here.
   explicit SqliteSettingsStore(std::string path = defaultPath(),
                                std::chrono::milliseconds busyWait = kBusyWait);
   ~SqliteSettingsStore() override;
@@ -98,7 +114,7 @@ class SqliteSettingsStore : public SettingsStore {
 
   /// The file chosen by the rules above; error 76 when there is no home folder.
   static std::string defaultPath();
-  /// The store's file.
+  /// The store's file, as an absolute path.
   const std::string& path() const { return path_; }
 
   void save(const String& application, const String& section, const String& key,
@@ -110,15 +126,29 @@ class SqliteSettingsStore : public SettingsStore {
 
  private:
   enum class Owner;
+  /// How a connection is let go: kNormally lets SQLite checkpoint and remove the
+  /// journals when it is the last one; kLeavingFiles touches nothing by name (the
+  /// path names other files now); kForked is a parent's connection in a child.
+  enum class Close { kNormally, kLeavingFiles, kForked };
+  /// What the path names now, against what the connection has open: kFile, another
+  /// file (or none) beside the connection's own journals; kJournals, other journals.
+  enum class Moved { kNothing, kFile, kJournals };
+  struct OpenFiles;
 
   /// All under mutex_.
   sqlite3* connection();
   void openFile();
+  void openConnection();
   Owner identify();
   void exec(const char* sql, const char* what, std::vector<std::string>* row = nullptr);
   bool hasTable();
   void prepareForWrites();
-  void disconnect();
+  void disconnect(Close how = Close::kNormally);
+  void holdFiles();
+  Moved moved();
+  void letGo(Moved what);
+  void checkFiles();
+  void noticeWal();
   bool pause(int tries);
   static int onBusy(void* self, int tries);
   std::pair<std::string, std::string> explain(const std::string& what, int rc) const;
@@ -133,12 +163,22 @@ class SqliteSettingsStore : public SettingsStore {
   bool cacheCurrent();
   void watchChanges();
 
+  /// A fork waits for every live store's call under way; the child marks them.
+  static void holdAllForFork();
+  static void releaseAllAfterFork(bool child);
+
   struct ReadCache;
   std::unique_ptr<ReadCache> cache_;
-  volatile void* walIndex_ = nullptr;  ///< region 0 of the WAL's shared memory, once open
+  /// Region 0 of the WAL's shared memory. Valid while db_ is this process's own
+  /// connection in WAL mode, which nothing run on it may change: set by
+  /// watchChanges() alone, cleared by disconnect().
+  volatile void* walIndex_ = nullptr;
+  std::unique_ptr<OpenFiles> files_;
 
   std::mutex mutex_;
   std::string path_;
+  std::string file_;     ///< what SQLite opens: path_ through its folder's real path
+  bool forked_ = false;  ///< this is a child of a fork that has not called yet
   std::chrono::milliseconds busyWait_;
   std::chrono::steady_clock::time_point deadline_;  ///< of the call under way
   sqlite3* db_ = nullptr;

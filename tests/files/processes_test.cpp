@@ -355,6 +355,56 @@ TEST_F(ShellAndWait, AProcessLimitGivesErrorsNotACrash) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// With room for one more task only, a program not waited for takes it, and no
+// thread can be started to reap it (a thread is a task too). Once it has ended,
+// its zombie must not hold that room for good: every later start works.
+TEST_F(ShellAndWait, UnderATaskLimitAnEndedProgramNotWaitedForFreesItsRoom) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Root is not bound by the limit: the check runs as nobody.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    // Other processes of the user count too: the limit that leaves room for exactly
+    // one more task is found by trying.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(4);
+    for (limit.rlim_cur = 1;; ++limit.rlim_cur) {
+      if (limit.rlim_cur > 256 || ::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(4);
+      const pid_t probe = ::fork();
+      if (probe == 0) ::_exit(0);
+      if (probe > 0) {
+        ::waitpid(probe, nullptr, 0);
+        break;
+      }
+    }
+    for (int round = 0; round < 3; ++round) {
+      Boolean noWait = false;
+      try {
+        mix_->fShellAndWait(u"/bin/sleep 0.1", noWait);
+      } catch (const Error&) {
+        ::_exit(5);
+      }
+      if (!eventually([] { return zombieChildren() > 0 || ourChildren().all == 0; })) ::_exit(6);
+      for (int i = 0; i < 3; ++i) {
+        Boolean wait = true;
+        try {
+          mix_->fShellAndWait(u"/bin/true", wait);
+        } catch (const Error&) {
+          ::_exit(10 + round);  // the room stayed taken
+        }
+      }
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 4) {
+    GTEST_SKIP() << "cannot run as nobody under a task limit here";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(ShellAndWait, ManyLaunchesLeaveNoChildAndNoDescriptor) {
   constexpr int kLaunches = 1000;
   const struct {
