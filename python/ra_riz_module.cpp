@@ -756,16 +756,18 @@ std::vector<MemberInfo> membersNamed(const Object& object, StringView name) {
 
 // The entry a call by name takes, for its declaration; none for a type without a
 // table (a host's object).
-std::optional<MemberInfo> declaredEntry(const Object& object, StringView name, InvokeKind kind) {
-  const bool reading = kind == InvokeKind::Method || kind == InvokeKind::PropertyGet;
-  std::optional<MemberInfo> found;
-  for (MemberInfo& info : membersOf(object->typeName())) {
-    if (!sameMemberName(info.name, name)) continue;
-    const bool entryReads = info.kind == InvokeKind::Method || info.kind == InvokeKind::PropertyGet;
-    if (entryReads != reading) continue;
-    if (!found || info.kind == kind) found = std::move(info);
-  }
-  return found;
+const MemberInfo* declaredEntry(const Object& object, const String& name, InvokeKind kind) {
+  // Looked up once per type, name and kind: the tables never change once loaded. Used
+  // under the GIL only.
+  static auto* cache = new std::unordered_map<String, const MemberInfo*>();
+  String key = object->typeName();
+  key += u'\0';
+  for (char16_t c : name) key += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  key += static_cast<char16_t>(kind);
+  if (const auto found = cache->find(key); found != cache->end()) return found->second;
+  const MemberInfo* info = declaredMember(object->typeName(), name, kind);
+  if (info != nullptr) cache->emplace(std::move(key), info);
+  return info;
 }
 
 // What a parameter the host left out holds while the member writes it: an array
@@ -878,7 +880,7 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
 // that returns nothing giving the written values alone (one of them as itself).
 py::object callMember(const Object& object, const String& name, InvokeKind kind,
                       const py::args& args, const py::kwargs& kwargs = {}) {
-  const std::optional<MemberInfo> info = declaredEntry(object, name, kind);
+  const MemberInfo* info = declaredEntry(object, name, kind);
   if (!info) {
     if (kwargs && !kwargs.empty()) {
       throw py::type_error(toUtf8(name) + "() of a host object takes no keyword arguments");

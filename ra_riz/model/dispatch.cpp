@@ -170,6 +170,22 @@ std::vector<MemberInfo> membersOf(StringView typeName) {
   return found == lists.byType.end() ? std::vector<MemberInfo>{} : found->second;
 }
 
+const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  const auto type = lists.byType.find(typeName);
+  if (type == lists.byType.end()) return nullptr;
+  const auto reads = [](InvokeKind k) {
+    return k == InvokeKind::Method || k == InvokeKind::PropertyGet;
+  };
+  const MemberInfo* found = nullptr;
+  for (const MemberInfo& info : type->second) {
+    if (!sameMemberName(info.name, name) || reads(info.kind) != reads(kind)) continue;
+    if (found == nullptr || info.kind == kind) found = &info;
+  }
+  return found;
+}
+
 std::vector<String> typesWithMembers() {
   auto& lists = memberLists();
   std::lock_guard lock(lists.mutex);

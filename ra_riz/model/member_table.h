@@ -513,6 +513,11 @@ bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
 /// table (a host's own object, a type name no class of the library has).
 std::vector<MemberInfo> membersOf(StringView typeName);
 
+/// The recorded entry a call by name of that kind takes (by the rules of
+/// invokeByTable), or null for none. The entry lives as long as the process, so a
+/// host may keep the pointer.
+const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind);
+
 /// Every type name with recorded members, in the order of the names; for type
 /// stubs and other listings of the whole object model.
 std::vector<String> typesWithMembers();
