@@ -165,6 +165,10 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
     T::member<&clsMix::fAngle_radian2fok_perc_mp>(
         u"fAngle_radian2fok_perc_mp", u"radian, out fok, out perc, out mp, to400",
         u"The same in degrees, or in gon, centigon and centi-centigon when to400."),
+    T::member<&clsMix::fAngle_radian2sign_fok_perc_mp>(
+        u"fAngle_radian2sign_fok_perc_mp",
+        u"radian, out iSign, out fok, out perc, out mp, to400 = false",
+        u"The same split with the sign apart (iSign -1 or 1), so -0° 0' 12\" keeps its minus."),
     T::custom(u"fPrintFokPercMp", M::Method,
               u"fok: Integer, perc: Integer, mp: Double, fokWidth: Byte = 5, percWidth: Byte = 4, "
               u"mpWidth: Byte = 6, inout fokCh: String = \"@\", percCh: String = \"'\", mpCh: "

@@ -104,6 +104,15 @@ TEST_F(ByNameTest, ClsMixMembersAgreeWithTheirDirectCalls) {
          a[1] = f, a[2] = p, a[3] = s;
          return {};
        }},
+      {u"fAngle_radian2sign_fok_perc_mp",
+       {Double{-0.001}, Long{0}, Long{0}, Long{0}, Long{0}, false},
+       [](clsMix& m, Args& a) -> Variant {
+         Integer sign = 0, f = 0, p = 0;
+         Double s = 0;
+         m.fAngle_radian2sign_fok_perc_mp(-0.001, sign, f, p, s, false);
+         a[1] = sign, a[2] = f, a[3] = p, a[4] = s;
+         return {};
+       }},
       {u"fSwap_long",
        {Long{1}, Long{2}},
        [](clsMix& m, Args& a) -> Variant {
