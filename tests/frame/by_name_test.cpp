@@ -302,6 +302,41 @@ TEST_F(ByNameTest, CallErrors) {
             13);
 }
 
+// A host with a long parameter list learns which argument did not convert; the
+// number stays, and so does a member's own error 6.
+TEST_F(ByNameTest, ConversionErrorsNameTheMemberAndTheArgument) {
+  struct Case {
+    const char16_t* name;
+    Args args;
+    Long error;
+    const char16_t* said;  ///< in the description; nullptr: no argument named
+  };
+  const Case cases[] = {
+      {u"fvRadFok", {u"abc"}, 13, u"Type mismatch (fvRadFok: argument 1, rad)"},
+      {u"fPrintDouble", {Double{1}, Long{300}}, 6, u"(fPrintDouble: argument 2, "},
+      {u"fIsect_ar",
+       {Double{0}, Double{0}, Double{10}, u"ten", Double{6}, Double{8}, Double{0}, Double{0}},
+       13,
+       u"(fIsect_ar: argument 4, yd)"},
+      {u"fRadFokPercMp", {Double{600}, Long{0}, Long{0}, Long{0}}, 6, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.name));
+    Args args = c.args;
+    try {
+      mix->call(c.name, args);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.error);
+      if (c.said != nullptr) {
+        EXPECT_NE(e.description().find(c.said), String::npos) << toUtf8(e.description());
+      } else {
+        EXPECT_EQ(e.description().find(u"argument"), String::npos) << toUtf8(e.description());
+      }
+    }
+  }
+}
+
 TEST_F(ByNameTest, NamesMatchWithoutRegardToCase) {
   Args args = {Double{1}, true};
   EXPECT_TRUE(mix->call(u"FVRADFOK", args) == mix->fvRadFok(1, true));
