@@ -36,7 +36,7 @@ void addFileCommands(CLI::App& app, int& exitCode);
 // riz settings get|set|set-number|set-bool|list --app TITLE [KEY [VALUE]]
 void addSettingsCommand(CLI::App& app, int& exitCode);
 
-// riz sort [--numeric] [IN]
+// riz sort [--numeric] [--collate hu] [IN]
 void addSortCommand(CLI::App& app, int& exitCode);
 
 // riz call CLASS.MEMBER [ARG...] [--locale]
