@@ -20,7 +20,9 @@ using namespace ra_riz;
 constexpr std::size_t kTextBytes = 1 << 20;
 
 // Hungarian-looking prose in CP852: words of ASCII letters with about one accented
-// letter in eight, spaces, CR LF line ends. Every byte converts under iconv.
+// letter in eight, spaces, CR LF line ends, and now and then an angle with its
+// degree sign (852 byte F8), as a DOS survey file has them. Every byte converts
+// under iconv.
 const std::string& dosText() {
   static const std::string text = [] {
     testing::Sandbox sandbox;
@@ -35,6 +37,10 @@ const std::string& dosText() {
     std::size_t lineLength = 0;
     while (out.size() < kTextBytes) {
       const int n = wordLength(random);
+      if (n == 10) {
+        out += std::string("180") + '\xF8' + "00'00\"";
+        lineLength += 10;
+      }
       for (int k = 0; k < n; ++k) {
         out += oneIn(random) == 0 ? static_cast<char>(accented(pickAccented(random)))
                                   : static_cast<char>(letter(random));

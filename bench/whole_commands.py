@@ -40,7 +40,10 @@ def generate(workdir):
     files["texts"] = path
     # Code page 852 text: ASCII with the Hungarian letters and line feeds.
     alphabet = bytes(range(32, 127)) + bytes(
-        [0xA0, 0xA1, 0xA2, 0x82, 0x8B, 0x94, 0x99, 0x9A, 0x81, 0xA3, 0x90, 0x8A, 0xB5, 0x0A])
+        [0xA0, 0xA1, 0xA2, 0x82, 0x8B, 0x94, 0x99, 0x9A, 0x81, 0xA3, 0x90, 0x8A, 0xB5, 0x0A,
+         # A DOS survey file's other characters: the degree sign, the section sign,
+         # the multiplication sign and the no-break space, all of which 1250 has.
+         0xF8, 0xF5, 0x9E, 0xFF])
     block = bytes(rng.choices(alphabet, k=2 << 20))
     for name, blocks in (("cp852_2mb", 1), ("cp852_20mb", 10)):
         path = os.path.join(workdir, name + ".txt")

@@ -8,7 +8,7 @@
 #   riz                 tool      the riz command, its manual page and completion
 #   python3-ra-riz      python    the Python package ra_riz (when the module is built)
 #
-# dpkg-shlibdeps finds the Debian packages of the system libraries (SQLite, Qt 6,
+# dpkg-shlibdeps finds the Debian packages of the system libraries (SQLite, ICU, Qt 6,
 # the C++ runtime); the packages of this project depend on each other at exactly
 # this version. Meant for a build configured for /usr with no RPATH, as
 # scripts/package does.
@@ -71,8 +71,9 @@ store, scripted common dialogs and a sandbox for the per-user files.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libra-riz-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime testing)
-# The pkg-config file names sqlite3 for static links, which pkg-config reads always.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsqlite3-dev")
+# The pkg-config file names sqlite3 and ICU for static links, which pkg-config
+# reads always.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsqlite3-dev, libicu-dev")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
     "survey-coordinate helpers for desktop applications - development files
 RA_Riz gives Linux desktop applications that work with plane survey

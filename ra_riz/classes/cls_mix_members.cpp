@@ -165,6 +165,10 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
     T::member<&clsMix::fAngle_radian2fok_perc_mp>(
         u"fAngle_radian2fok_perc_mp", u"radian, out fok, out perc, out mp, to400",
         u"The same in degrees, or in gon, centigon and centi-centigon when to400."),
+    T::member<&clsMix::fAngle_radian2sign_fok_perc_mp>(
+        u"fAngle_radian2sign_fok_perc_mp",
+        u"radian, out iSign, out fok, out perc, out mp, to400 = false",
+        u"The same split with the sign apart (iSign -1 or 1), so -0° 0' 12\" keeps its minus."),
     T::custom(u"fPrintFokPercMp", M::Method,
               u"fok: Integer, perc: Integer, mp: Double, fokWidth: Byte = 5, percWidth: Byte = 4, "
               u"mpWidth: Byte = 6, inout fokCh: String = \"@\", percCh: String = \"'\", mpCh: "
@@ -221,46 +225,53 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
     T::member<&clsMix::fGetAngle_Dist>(
         u"fGetAngle_Dist", u"dYs, dXs, dYd, dXd, KoordSys, out rad?, out dist?, out fok?",
         u"Length, direction angle in the chosen convention (any unknown value acts as "
-        u"KOORDSYS_GEOD) and its degree text, each written only when supplied."),
+        u"KOORDSYS_GEOD) and its degree text, each written only when supplied. Y is east, X "
+        u"north: east first."),
     T::member<&clsMix::fGetAngle_Dist_AngleMode>(
         u"fGetAngle_Dist_AngleMode",
         u"dYs, dXs, dYd, dXd, KoordSys, out rad?, out dist?, out Angle?, AngleMode = 0",
         u"As fGetAngle_Dist with the angle text of AngleMode (1 gon, else degrees); always the "
-        u"survey bearing."),
-    T::member<&clsMix::fdGetRad>(u"fdGetRad", u"dYs, dXs, dYd, dXd",
-                                 u"The survey bearing before any range step."),
+        u"survey bearing. Y is east, X north: east first."),
+    T::member<&clsMix::fdGetRad>(
+        u"fdGetRad", u"dYs, dXs, dYd, dXd",
+        u"The survey bearing before any range step. Y is east, X north: east first."),
     T::member<&clsMix::fLi_angle>(u"fLi_angle", u"xs, ys, xd, yd",
-                                  u"Counter-clockwise from +x, in [0, 2 pi]."),
-    T::member<&clsMix::fGet_Dist_xy>(u"fGet_Dist_xy", u"xs, ys, xd, yd",
-                                     u"The plane distance from (xs, ys) to (xd, yd)."),
+                                  u"Counter-clockwise from +x, in [0, 2 pi]. x is east, y north."),
+    T::member<&clsMix::fGet_Dist_xy>(
+        u"fGet_Dist_xy", u"xs, ys, xd, yd",
+        u"The plane distance from (xs, ys) to (xd, yd); x east, y north."),
     T::member<&clsMix::fGet_Dist_xyz>(u"fGet_Dist_xyz", u"x1, y1, z1, x2, y2, z2",
                                       u"The distance in space between two points."),
     T::member<&clsMix::fGet_Area_nm>(
         u"fGet_Area_nm", u"xPrevMeter, yPrevMeter, xCurrMeter, yCurrMeter, xNextMeter, yNextMeter",
-        u"Signed area of Prev, Curr, Next."),
-    T::member<&clsMix::fdX_dY>(u"fdX_dY", u"rad, t, out dx, out dy",
-                               u"Differences along a bearing measured from +y toward +x."),
+        u"Signed area of Prev, Curr, Next, positive clockwise; x east, y north."),
+    T::member<&clsMix::fdX_dY>(
+        u"fdX_dY", u"rad, t, out dx, out dy",
+        u"Differences along a bearing measured from +y (north) toward +x (east)."),
     T::member<&clsMix::fPolarPt>(
         u"fPolarPt", u"x1, y1, rad, t, out x2, out y2",
-        u"The point at distance t from (x1, y1) along bearing rad, by fdX_dY."),
+        u"The point at distance t from (x1, y1) along bearing rad, by fdX_dY; x east, y north."),
 
     // Constructions.
     T::member<&clsMix::fCalcArcCenter>(
         u"fCalcArcCenter", u"x1, y1, x2, y2, x3, y3, out Xc, out Yc, out rad",
-        u"Centre and radius (a length) of the circle through three points."),
+        u"Centre and radius (a length) of the circle through three points; x east, y north."),
     T::member<&clsMix::fIsect>(
         u"fIsect", u"x1, y1, x2, y2, x3, y3, x4, y4, out xIsect, out yIsect",
-        u"The meeting point of the infinite lines 1-2 and 3-4; false for parallel lines."),
+        u"The meeting point of the infinite lines 1-2 and 3-4; false for parallel lines. x "
+        u"east, y north."),
     T::member<&clsMix::fOrto>(
         u"fOrto", u"x1, y1, x2, y2, abc, ord, out xRes, out yRes",
-        u"The point at chainage abc and offset ord (left positive) along 1 -> 2."),
+        u"The point at chainage abc and offset ord (left positive) along 1 -> 2; x east, y north."),
     T::member<&clsMix::fProj>(
         u"fProj",
         u"xBeg, yBeg, xEnd, yEnd, x, y, out xRes, out yRes, out abc, out ord, out blnISect = false",
-        u"Foot, chainage and offset of a point on Beg -> End."),
-    T::member<&clsMix::fIsect_ar>(u"fIsect_ar", u"xs, ys, xd, yd, d0, d1, out x, out y",
-                                  u"The meeting point of two circles (radii |d0|, |d1|) on the "
-                                  u"left of the direction from the first centre to the second."),
+        u"Foot, chainage and offset of a point on Beg -> End; x east, y north."),
+    T::member<&clsMix::fIsect_ar>(
+        u"fIsect_ar", u"xs, ys, xd, yd, d0, d1, out x, out y",
+        u"The meeting point of two circles (radii |d0|, |d1|) on the "
+        u"left of the direction from the first centre to the second; x east, y north (north "
+        u"first answers the other point)."),
 
     // Character sets.
     T::member<&clsMix::fsDos2Win>(u"fsDos2Win", u"sDos",

@@ -4,6 +4,7 @@
 
 #include "ra_riz/classes/cls_component.h"
 #include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/collections/collation.h"
 #include "ra_riz/collections/collection_manager.h"
 #include "ra_riz/collections/variant_sorter.h"
 #include "ra_riz/dialogs/common_dialog.h"
@@ -30,6 +31,10 @@ void registerLibraryClasses() {
                             [] { return Object(GCommonDialog::create()); });
     platform::registerClass(u"RA_Riz.CollecionManager",
                             [] { return Object(CollecionManager::create()); });
+    // Named for what it orders by: a host asks for the Hungarian alphabet, not for
+    // ICU, which is how it is done.
+    platform::registerClass(u"RA_Riz.HungarianCollation",
+                            [] { return Object(HungarianCollation::create()); });
   });
 }
 

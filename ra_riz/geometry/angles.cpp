@@ -80,6 +80,20 @@ void AngleMembers::fAngle_radian2fok_perc_mp(Double radian, Integer& fok, Intege
   }
 }
 
+void AngleMembers::fAngle_radian2sign_fok_perc_mp(Double radian, Integer& iSign, Integer& fok,
+                                                  Integer& perc, Double& mp, Boolean to400) const {
+  Integer whole = 0;
+  Integer part = 0;
+  Double rest = 0;
+  // The magnitude takes the same steps as a positive angle: its parts are those a
+  // positive angle of that size gets.
+  fAngle_radian2fok_perc_mp(std::fabs(radian), whole, part, rest, to400);
+  iSign = radian < 0 && (whole != 0 || part != 0 || rest != 0) ? -1 : 1;
+  fok = whole;
+  perc = part;
+  mp = rest;
+}
+
 String AngleMembers::fPrintFokPercMp(Integer fok, Integer perc, Double mp, Byte fokWidth,
                                      Byte percWidth, Byte mpWidth, String* fokCh,
                                      const String& percCh, const String& mpCh) const {

@@ -30,6 +30,12 @@ class AngleMembers {
   /// The same in degrees, or in gon, centigon and centi-centigon when to400.
   void fAngle_radian2fok_perc_mp(Double radian, Integer& fok, Integer& perc, Double& mp,
                                  Boolean to400) const;
+  /// The split of fAngle_radian2fok_perc_mp with the sign apart, so that an angle
+  /// between -1 and 0 units keeps it: iSign is -1 below 0, else 1; fok, perc and mp
+  /// are the parts of the magnitude, never negative. An angle whose parts all round
+  /// to 0 has iSign 1. Error 6 as fAngle_radian2fok_perc_mp.
+  void fAngle_radian2sign_fok_perc_mp(Double radian, Integer& iSign, Integer& fok, Integer& perc,
+                                      Double& mp, Boolean to400 = false) const;
 
   /// Fixed columns: fPrintLong(fok, fokWidth) fokCh fPrintLong(perc, percWidth) percCh
   /// fPrintDouble(mp, 2, mpWidth) mpCh. A fokCh of "@" (also when omitted) means

@@ -1,7 +1,13 @@
 /// @file
 /// Bearings, distances, areas and polar points in the survey, mathematical and
-/// screen conventions. Survey members take Y before X; lower-case x/y members take
-/// x first. Degenerate segments leave outputs alone or give 0, never an error.
+/// screen conventions. Degenerate segments leave outputs alone or give 0, never an
+/// error.
+///
+/// Which value is east: every member here takes east before north. The survey
+/// members (dYs, dXs, ...) follow survey practice, where X is north and Y is east,
+/// and take Y (east) before X (north). The lower-case members (xs, ys, x1, y1, ...)
+/// use the mathematical x (east) and y (north) and take x first. A north-first
+/// call gives the mirror image without any error.
 #pragma once
 
 #include "ra_riz/model/types.h"
@@ -23,7 +29,8 @@ class BearingMembers {
  public:
   /// Length, direction angle in the chosen convention (any unknown value acts as
   /// KOORDSYS_GEOD) and its degree text, each written only when supplied. A
-  /// segment of length 0 writes nothing.
+  /// segment of length 0 writes nothing. dYs, dXs: start east, north; dYd, dXd:
+  /// destination east, north.
   void fGetAngle_Dist(Double dYs, Double dXs, Double dYd, Double dXd, enumKoordinataSystem KoordSys,
                       Variant* rad = nullptr, Variant* dist = nullptr,
                       Variant* fok = nullptr) const;
@@ -33,20 +40,25 @@ class BearingMembers {
                                 enumKoordinataSystem KoordSys, Variant* rad = nullptr,
                                 Variant* dist = nullptr, Variant* Angle = nullptr,
                                 Long AngleMode = 0) const;
-  /// The survey bearing before any range step; 0 for a segment of length 0.
+  /// The survey bearing (from north toward east) before any range step; 0 for a
+  /// segment of length 0. Y is east, X north: start east, start north, then the
+  /// destination's.
   Double fdGetRad(Double dYs, Double dXs, Double dYd, Double dXd) const;
-  /// Counter-clockwise from +x, in [0, 2 pi]; 0 for a segment of length 0.
+  /// Counter-clockwise from +x (east), in [0, 2 pi]; 0 for a segment of length 0.
+  /// x is east, y north.
   Double fLi_angle(Double xs, Double ys, Double xd, Double yd) const;
-  /// The plane distance from (xs, ys) to (xd, yd).
+  /// The plane distance from (xs, ys) to (xd, yd); x east, y north.
   Double fGet_Dist_xy(Double xs, Double ys, Double xd, Double yd) const;
   /// The distance in space between two points.
   Double fGet_Dist_xyz(Double x1, Double y1, Double z1, Double x2, Double y2, Double z2) const;
-  /// Signed area of Prev, Curr, Next: positive clockwise (x right, y up).
+  /// Signed area of Prev, Curr, Next: positive clockwise (x east, y north).
   Double fGet_Area_nm(Double xPrevMeter, Double yPrevMeter, Double xCurrMeter, Double yCurrMeter,
                       Double xNextMeter, Double yNextMeter) const;
-  /// Differences along a bearing measured from +y toward +x.
+  /// Differences along a bearing measured from +y (north) toward +x (east): dx is
+  /// the east difference, dy the north one.
   void fdX_dY(Double rad, Double t, Double& dx, Double& dy) const;
-  /// The point at distance t from (x1, y1) along bearing rad, by fdX_dY.
+  /// The point at distance t from (x1, y1) along bearing rad, by fdX_dY; x east,
+  /// y north, so rad is a survey bearing.
   void fPolarPt(Double x1, Double y1, Double rad, Double t, Double& x2, Double& y2) const;
 };
 

@@ -1,8 +1,11 @@
 /// @file
-/// Plane constructions in mathematical coordinates (x right, y up): the circle
-/// through three points, line intersection, chainage and offset both ways, and the
-/// intersection of two circles. Boolean members leave their outputs as they were
-/// when they return false. No tolerances: nearly degenerate input gives far points.
+/// Plane constructions in mathematical coordinates: the circle through three
+/// points, line intersection, chainage and offset both ways, and the intersection
+/// of two circles. x is east (right), y north (up), and each point is given x
+/// first: east before north, as the survey members' Y before X. A point given
+/// north first is mirrored, and fIsect_ar then answers the other intersection. Boolean members
+/// leave their outputs as they were when they return false. No tolerances: nearly degenerate input
+/// gives far points.
 #pragma once
 
 #include "ra_riz/model/types.h"
@@ -28,7 +31,8 @@ class ConstructionMembers {
   void fProj(Double xBeg, Double yBeg, Double xEnd, Double yEnd, Double x, Double y, Double& xRes,
              Double& yRes, Double& abc, Double& ord, Boolean* blnISect = nullptr) const;
   /// The meeting point of two circles (radii |d0|, |d1|) on the left of the direction
-  /// from the first centre to the second; false when they do not meet.
+  /// from the first centre (xs east, ys north) to the second (xd, yd); false when
+  /// they do not meet.
   Boolean fIsect_ar(Double xs, Double ys, Double xd, Double yd, Double d0, Double d1, Double& x,
                     Double& y) const;
 };

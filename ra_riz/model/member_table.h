@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -24,6 +25,7 @@
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/member_decl.h"
+#include "ra_riz/model/utf.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz {
@@ -116,7 +118,7 @@ class CallArgs {
   /// zero value otherwise, when none is declared), or error 450 when it is required.
   template <typename T>
   T get(std::size_t i) const {
-    if (supplied(i)) return fromVariant<T>(args_[i]);
+    if (supplied(i)) return convert<T>(i);
     const ParamDecl param = paramAt(declaration_, i);
     if (!param.optional) throw Error(err::kWrongArgumentCount);
     if (!param.defaultText.empty()) return fromVariant<T>(declaredDefault(param.defaultText));
@@ -126,7 +128,7 @@ class CallArgs {
   /// An optional argument with a default of the adapter's own.
   template <typename T>
   T get(std::size_t i, T fallback) const {
-    return supplied(i) ? fromVariant<T>(args_[i]) : fallback;
+    return supplied(i) ? convert<T>(i) : fallback;
   }
   /// An object argument of a given class; 13 for another object, none when omitted.
   template <typename C>
@@ -134,14 +136,20 @@ class CallArgs {
     const Object o = get<Object>(i, nullptr);
     if (!o) return nullptr;
     auto typed = std::dynamic_pointer_cast<C>(o);
-    if (!typed) throw Error(err::kTypeMismatch);
+    if (!typed) {
+      failedAt_ = i;
+      throw Error(err::kTypeMismatch);
+    }
     return typed;
   }
   /// A Variant array passed by reference, changed in place.
   VariantArray& array(std::size_t i) {
     if (!supplied(i)) throw Error(err::kWrongArgumentCount);
     VariantArray* a = args_[i].array();
-    if (a == nullptr) throw Error(err::kTypeMismatch);
+    if (a == nullptr) {
+      failedAt_ = i;
+      throw Error(err::kTypeMismatch);
+    }
     return *a;
   }
   /// A typed array: converted in, written back by setArray.
@@ -150,7 +158,12 @@ class CallArgs {
     const VariantArray& a = array(i);
     if (!a.isDimensioned()) return Array<T>();
     std::vector<T> items;
-    for (const Variant& v : a.items()) items.push_back(fromVariant<T>(v));
+    try {
+      for (const Variant& v : a.items()) items.push_back(fromVariant<T>(v));
+    } catch (const Error&) {
+      failedAt_ = i;
+      throw;
+    }
     return Array<T>(a.lbound(), std::move(items));
   }
   /// Writes a typed array back as a Variant array with the same bounds (or none), as
@@ -167,6 +180,10 @@ class CallArgs {
     if (std::find(written.begin(), written.end(), i) == written.end()) written.push_back(i);
   }
 
+  /// The argument (0-based) whose conversion failed last, when the one after it
+  /// has not been read: the call's error 13 or 6 then names it.
+  std::optional<std::size_t> failedArgument() const { return failedAt_; }
+
   /// A typed array as a Variant array with the same bounds (or none).
   template <typename T>
   static VariantArray toVariantArray(const Array<T>& a) {
@@ -178,6 +195,19 @@ class CallArgs {
  private:
   std::span<Variant> args_;
   std::u16string_view declaration_;
+  mutable std::optional<std::size_t> failedAt_;
+
+  template <typename T>
+  T convert(std::size_t i) const {
+    try {
+      T value = fromVariant<T>(args_[i]);
+      failedAt_.reset();
+      return value;
+    } catch (const Error&) {
+      failedAt_ = i;
+      throw;
+    }
+  }
 };
 
 /// The name a host sees for a parameter or result type. Specialised for the
@@ -461,7 +491,20 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
   }
   detail::writtenBack().clear();
   CallArgs callArgs(args, found->params);
-  return found->call(self, callArgs);
+  try {
+    return found->call(self, callArgs);
+  } catch (const Error& e) {
+    const auto at = callArgs.failedArgument();
+    if (!at || (e.number() != err::kTypeMismatch && e.number() != err::kOverflow)) throw;
+    // The number stays the one hosts test; the text says which argument did not
+    // convert, which a long parameter list leaves a host to guess otherwise.
+    const String position = fromAscii(std::to_string(*at + 1));
+    const std::u16string_view param = paramAt(found->params, *at).name;
+    throw Error(e.number(), e.source(),
+                e.description() + u" (" + String(found->name) + u": argument " + position +
+                    (param.empty() ? String() : u", " + String(param)) + u")",
+                e.helpFile(), e.helpContext());
+  }
 }
 
 /// One parameter of a member as a host that lists members sees it.

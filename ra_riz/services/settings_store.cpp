@@ -558,12 +558,13 @@ void SqliteSettingsStore::letGo(Moved what) {
   if (shm && sameFiles(stampAt(file_ + "-shm"), shm)) ::unlink((file_ + "-shm").c_str());
 }
 
-void SqliteSettingsStore::checkFiles() {
-  if (db_ == nullptr) return;
+bool SqliteSettingsStore::checkFiles(Access access) {
+  if (db_ == nullptr) return false;
   if (const Moved what = moved(); what != Moved::kNothing) {
     letGo(what);
-    connection();
+    connection(access);
   }
+  return db_ != nullptr;
 }
 
 // Another process switched a store this connection opened in rollback mode to WAL:
@@ -859,12 +860,21 @@ void SqliteSettingsStore::openFile() {
   }
 }
 
-sqlite3* SqliteSettingsStore::connection() {
+// No file at the path (nor, perhaps, its folder). Anything else that keeps lstat
+// from answering is left to opening, which says what it is.
+bool SqliteSettingsStore::absent() const {
+  struct stat info {};
+  return ::lstat(path_.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+sqlite3* SqliteSettingsStore::connection(Access access) {
   if (forked_) {
     forked_ = false;
     disconnect(Close::kForked);
   }
-  if (db_ == nullptr) openConnection();
+  // Reading a store no one has written yet makes neither the folder nor the file:
+  // it reads as empty, and the first save creates it.
+  if (db_ == nullptr && !(access == Access::kRead && absent())) openConnection();
   return db_;
 }
 
@@ -1025,14 +1035,13 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
                                  const String& key, const String& defaultValue) {
   std::lock_guard lock(mutex_);
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
-  connection();
+  if (connection(Access::kRead) == nullptr) return defaultValue;
   // The header is read before the file: a value read now is at least that new.
   if (tableReady_ && cacheCurrent()) {
     const auto it = cache_->values.find(ReadCache::View{application, section, key});
     if (it != cache_->values.end()) return it->second ? *it->second : defaultValue;
   }
-  checkFiles();
-  if (!hasTable()) return defaultValue;
+  if (!checkFiles(Access::kRead) || !hasTable()) return defaultValue;
   cacheCurrent();
   std::optional<String> found;
   {
@@ -1064,9 +1073,8 @@ std::vector<std::pair<String, String>> SqliteSettingsStore::list(const String& a
                                                                  const String& section) {
   std::lock_guard lock(mutex_);
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
-  connection();
-  checkFiles();
-  if (!hasTable()) return {};
+  if (connection(Access::kRead) == nullptr) return {};
+  if (!checkFiles(Access::kRead) || !hasTable()) return {};
   Statement select(db_, list_,
                    "SELECT key, value FROM settings WHERE application = ? AND section = ?");
   if (!select.ok()) fail("cannot prepare a listing", select.rc());

@@ -135,8 +135,12 @@ class SqliteSettingsStore : public SettingsStore {
   enum class Moved { kNothing, kFile, kJournals };
   struct OpenFiles;
 
+  /// kRead finds no connection where there is no file, and makes none.
+  enum class Access { kWrite, kRead };
+
   /// All under mutex_.
-  sqlite3* connection();
+  bool absent() const;
+  sqlite3* connection(Access access = Access::kWrite);
   void openFile();
   void openConnection();
   Owner identify();
@@ -147,7 +151,7 @@ class SqliteSettingsStore : public SettingsStore {
   void holdFiles();
   Moved moved();
   void letGo(Moved what);
-  void checkFiles();
+  bool checkFiles(Access access = Access::kWrite);
   void noticeWal();
   bool pause(int tries);
   static int onBusy(void* self, int tries);

@@ -42,7 +42,8 @@ check "angle dms" 0 "57° 17' 44.81\"" -- angle 1 --dms --dot
 check "angle gon" 0 "63g 66c 19.77cc" -- angle 1 --gon --dot
 check "angle packed" 0 "57.174481" -- angle 1 --packed --dot
 check "angle from gon" 0 "0g 50c 00.00cc" -- angle --from gon 0.5 --gon --dot
-check "angle negative" 0 "-58° 42' 15.19\"" -- angle -1 --dms --dot
+check "angle negative" 0 "-57° 17' 44.81\"" -- angle -1 --dms --dot
+check "angle negative floored" 0 "-58° 42' 15.19\"" -- angle -1 --dms --dot --floored
 check "angle from deg" 0 "90° 00' 00.00\"" -- angle 90 --from deg --dms --dot
 check "angle overflow" 1 "" -- angle 200 --dms
 check "angle all" 0 "dms         57° 17' 44.81\"
@@ -50,19 +51,22 @@ gon         63g 66c 19.77cc
 packed      57.174481
 gon decimal 63.661977
 split deg   57 17 44.81
-split gon   63 66 19.77" -- angle 1 --dot
+split gon   63 66 19.77
+rad         1
+deg         57.29577951308232" -- angle 1 --dot
 
 # Angle text read back: as people type it, and as riz prints it.
 check "angle from dms" 0 "100g 00c 00.00cc" -- angle "90 0 0" --from dms --gon --dot
-check "angle from dms minus" 0 "-1° 30' 00.00\"" -- angle "-0° 30' 00.00\"" --from dms --dms --dot
+check "angle from dms minus" 0 "-0° 30' 00.00\"" -- angle "-0° 30' 00.00\"" --from dms --dms --dot
+check "angle from dms minus floored" 0 "-0.5" -- angle "-1° 30' 00.00\"" --from dms --deg --dot --floored
 check "angle from gon text" 0 "90° 00' 00.00\"" -- angle "100g 00c 00.00cc" --from gon-text --dms --dot
 check "angle from packed" 0 "57° 17' 44.81\"" -- angle 57.174481 --from packed --dms --dot
 check "angle from dms range" 1 "" -- angle "57° 60'" --from dms
 check "angle from dms garbage" 1 "" -- angle abc --from dms
 printed=$(printf '1\n-1\n0.5\n-1e-7\n104.1\n' | "$riz" angle - --dms --dot)
-batch=$(printf '%s\n57 60\n' "$printed" | "$riz" angle - --from dms --floored --dms --dot 2>/dev/null)
+batch=$(printf '%s\n57 60\n' "$printed" | "$riz" angle - --from dms --dms --dot 2>/dev/null)
 rc=$?
-if [ "$rc" = 1 ] && [ "$batch" = "$printed"$'\nERROR: not an angle (failure 7: minutes or seconds out of range): 57 60' ]; then
+if [ "$rc" = 1 ] && [ "$batch" = "$printed"$'\nERROR: not degree angle text (failure 7: minutes or seconds out of range): 57 60' ]; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
@@ -287,6 +291,126 @@ else
   failed=$((failed + 1))
   printf 'FAIL tour: [%s]\n' "$tour"
 fi
+
+# A surveyor's day: each case the way a person meets it, with the sound answer.
+expect() {  # expect NAME EXPECTED-EXIT EXPECTED-STDOUT EXPECTED-STDERR-PART -- ARGS...
+  local name=$1 want_rc=$2 want_out=$3 want_err=$4
+  shift 5
+  local out err rc errfile
+  errfile=$(mktemp)
+  out=$("$riz" "$@" 2>"$errfile" </dev/null)
+  rc=$?
+  err=$(cat "$errfile")
+  rm -f "$errfile"
+  if [ "$rc" = "$want_rc" ] && [ "$out" = "$want_out" ] && [[ "$err" == *"$want_err"* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s: exit %s (want %s), output [%s] (want [%s]), stderr [%s] (want [%s])\n' \
+      "$name" "$rc" "$want_rc" "$out" "$want_out" "$err" "$want_err"
+  fi
+}
+expect "twelve seconds below zero" 0 "dms         -0° 00' 12.00\"
+gon         -0g 00c 37.04cc
+packed      -0.0012
+gon decimal -0.003704
+split deg   -0 0 12.00
+split gon   -0 0 37.04
+rad         -5.8177641733144315e-05
+deg         -0.003333333333333333" "" -- angle "-0 00 12" --from dms --dot
+expect "floored print" 0 "-1° 59' 48.00\"" "" -- angle -5.8177641733144315e-05 --dms --floored --dot
+expect "floored read" 0 "-0.003333" "" -- angle "-1° 59' 48.00\"" --from dms --floored --deg --decimals 6 --dot
+expect "gon with units" 0 "90° 00' 00.00\"" "" -- angle "100g 00c 00cc" --from gon --dms --dot
+expect "decimal gon" 0 "90° 00' 00.00\"" "" -- angle 100 --from gon --dms --dot
+expect "radians" 0 "1.5708" "" -- angle 90 --from deg --rad --decimals 4 --dot
+expect "decimal degrees" 0 "-0.003333" "" -- angle "-0 0 12" --from dms --deg --decimals 6 --dot
+expect "not a number" 1 "" "not a finite number: abc" -- angle abc
+expect "infinity" 1 "" "not a finite number: inf" -- angle inf
+expect "dms without --from" 1 "" "reads with --from dms" -- angle "36 52 11.63"
+expect "polar millimetres" 0 "10.000 0.000" "" -- polar 0 0 90 10 --deg --decimals 3
+expect "polar dms bearing" 0 "6.000 8.000" "" -- polar 0 0 "36 52 11.63" 10 --from dms --decimals 3
+expect "polar gon text" 0 "10.000 0.000" "" -- polar 0 0 "100g" 10 --from gon-text --decimals 3
+expect "polar packed" 0 "6.000 8.000" "" -- polar 0 0 36.521163 10 --from packed --decimals 3
+expect "polar bad bearing" 1 "" "not degree angle text" -- polar 0 0 "36 61" 10 --from dms
+# East first everywhere: north first gives the mirror point, so the order is the
+# one the help names (E1 N1 E2 N2).
+expect "circles east first" 0 "3.6 4.8" "" -- circles 0 0 10 0 6 8
+expect "circles north first is the mirror" 0 "-4.800 3.600" "" -- circles 0 0 0 10 6 8 --decimals 3
+expect "bearing east first" 0 "0.6435011087932844 5 36° 52' 11.63\"" "" -- bearing 0 0 3 4 --dot
+for command in bearing polar arc isect orto proj circles; do
+  help=$("$riz" $command --help)
+  if [[ "$help" == *"E1 N1"* || "$help" == *"E N "* || "$help" == *"E_BEG N_BEG"* ]] &&
+    [[ "$help" == *"E is east"* && "$help" == *"N is north"* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s --help does not say which value is east and which north\n' "$command"
+  fi
+done
+
+# Every negative angle riz prints reads back, without a flag, to the same text.
+for value in -1 -0.5 -0.001 -5.8177641733144315e-05 -1e-7 -2e-9 -3.141592653589793 -104.1; do
+  for pair in dms:--dms gon-text:--gon packed:--packed dms:--floored; do
+    from=${pair%%:*} flag=${pair#*:}
+    [ "$flag" = --floored ] && flag="--dms --floored"
+    shown=$("$riz" angle $flag --dot -- "$value")
+    back=$("$riz" angle --from "$from" $flag --dot -- "$shown")
+    if [ -n "$shown" ] && [ "$back" = "$shown" ]; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+      printf 'FAIL round trip %s %s: printed [%s], read back as [%s]\n' "$value" "$pair" "$shown" "$back"
+    fi
+  done
+done
+
+# The whole code page, byte by byte, as iconv converts it; "?" where 1250 lacks
+# the character, and a count on stderr.
+all_bytes=$(mktemp)
+for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done >"$all_bytes"
+want=$(for i in $(seq 0 255); do
+  byte=$(printf "\\$(printf %03o "$i")" | iconv -f CP852 -t CP1250 2>/dev/null | od -An -tx1 | tr -d ' \n')
+  printf '%s\n' "${byte:-3f}"
+done)
+got=$("$riz" charset --from 852 --to 1250 "$all_bytes" 2>/dev/null | od -An -v -tx1 | tr -s ' \n' '\n' | sed '/^$/d')
+lacking=$(printf '%s\n' "$want" | grep -c '^3f$')
+if [ "$got" = "$want" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL charset 852 -> 1250 differs from iconv:\n%s\n' "$(diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") | head)"
+fi
+want_utf8=$(iconv -f CP852 -t UTF-8 "$all_bytes" | od -An -v -tx1)
+got_utf8=$("$riz" charset --from 852 --to 1250 --utf8 "$all_bytes" | od -An -v -tx1)
+[ "$got_utf8" = "$want_utf8" ] && passed=$((passed + 1)) || {
+  failed=$((failed + 1))
+  printf 'FAIL charset 852 --utf8 differs from iconv\n'
+}
+expect "charset says what it lacks" 0 "" "$((lacking - 1)) characters that code page 1250 does not have" \
+  -- charset --from 852 --to 1250 "$all_bytes" -o /dev/null
+expect "charset --strict" 1 "" "does not have" -- charset --from 852 --to 1250 --strict "$all_bytes" -o /dev/null
+expect "degree sign" 0 "180°00'00\"" "" -- charset --from 852 --to 1250 --utf8 <(printf '180\xf800\x2700"')
+expect "letters only keeps the member's map" 0 "$(printf '\xf8\xe9')" "" -- charset --from 852 --to 1250 --letters-only <(printf '\xf8\x82')
+expect "dos2win shows the DOS page" 0 "Győr ╔═ 12°" "" -- dos2win --utf8 <(printf 'Gy\x8br \xc9\xcd 12\xf8')
+expect "dos2win keeps the member's bytes" 0 "$(printf 'Gy\xf5r \xf8')" "" -- dos2win <(printf 'Gy\x8br \xf8')
+rm -f "$all_bytes"
+
+# Reading a store that is not there makes nothing; the first write makes it.
+fresh=$(mktemp -d)
+RA_RIZ_SETTINGS=$fresh/ra_riz/settings.sqlite3 expect "get on a missing store" 0 "" "" -- settings get --app A key
+RA_RIZ_SETTINGS=$fresh/ra_riz/settings.sqlite3 expect "list on a missing store" 0 "" "" -- settings list --app A
+if [ -z "$(ls -A "$fresh")" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL reading a missing store left: %s\n' "$(find "$fresh" -mindepth 1)"
+fi
+RA_RIZ_SETTINGS=$fresh/ra_riz/settings.sqlite3 expect "first write makes it" 0 "" "" -- settings set --app A key v
+[ -f "$fresh/ra_riz/settings.sqlite3" ] && passed=$((passed + 1)) || {
+  failed=$((failed + 1))
+  printf 'FAIL the first write made no store\n'
+}
+rm -rf "$fresh"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

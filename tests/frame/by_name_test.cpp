@@ -104,6 +104,15 @@ TEST_F(ByNameTest, ClsMixMembersAgreeWithTheirDirectCalls) {
          a[1] = f, a[2] = p, a[3] = s;
          return {};
        }},
+      {u"fAngle_radian2sign_fok_perc_mp",
+       {Double{-0.001}, Long{0}, Long{0}, Long{0}, Long{0}, false},
+       [](clsMix& m, Args& a) -> Variant {
+         Integer sign = 0, f = 0, p = 0;
+         Double s = 0;
+         m.fAngle_radian2sign_fok_perc_mp(-0.001, sign, f, p, s, false);
+         a[1] = sign, a[2] = f, a[3] = p, a[4] = s;
+         return {};
+       }},
       {u"fSwap_long",
        {Long{1}, Long{2}},
        [](clsMix& m, Args& a) -> Variant {
@@ -291,6 +300,41 @@ TEST_F(ByNameTest, CallErrors) {
               mix->invoke(u"Strategy", InvokeKind::PropertySet, value);
             }),
             13);
+}
+
+// A host with a long parameter list learns which argument did not convert; the
+// number stays, and so does a member's own error 6.
+TEST_F(ByNameTest, ConversionErrorsNameTheMemberAndTheArgument) {
+  struct Case {
+    const char16_t* name;
+    Args args;
+    Long error;
+    const char16_t* said;  ///< in the description; nullptr: no argument named
+  };
+  const Case cases[] = {
+      {u"fvRadFok", {u"abc"}, 13, u"Type mismatch (fvRadFok: argument 1, rad)"},
+      {u"fPrintDouble", {Double{1}, Long{300}}, 6, u"(fPrintDouble: argument 2, "},
+      {u"fIsect_ar",
+       {Double{0}, Double{0}, Double{10}, u"ten", Double{6}, Double{8}, Double{0}, Double{0}},
+       13,
+       u"(fIsect_ar: argument 4, yd)"},
+      {u"fRadFokPercMp", {Double{600}, Long{0}, Long{0}, Long{0}}, 6, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.name));
+    Args args = c.args;
+    try {
+      mix->call(c.name, args);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), c.error);
+      if (c.said != nullptr) {
+        EXPECT_NE(e.description().find(c.said), String::npos) << toUtf8(e.description());
+      } else {
+        EXPECT_EQ(e.description().find(u"argument"), String::npos) << toUtf8(e.description());
+      }
+    }
+  }
 }
 
 TEST_F(ByNameTest, NamesMatchWithoutRegardToCase) {

@@ -112,6 +112,49 @@ TEST_F(AnglesTest, ThreePartSplitRoundsOnceAtTheEndAndCarries) {
   }
 }
 
+// The split that keeps the sign: the library's split loses it for angles above -1
+// unit, which a misclosure typically is.
+TEST_F(AnglesTest, SignedSplitKeepsTheSignOfAnglesUnderOneUnit) {
+  struct Case {
+    double radian;
+    bool to400;
+    Integer sign, fok, perc;
+    double mp;
+  };
+  const double twelveSeconds = 12.0 / 3600 / 180 * std::acos(-1.0);
+  const Case cases[] = {
+      {-twelveSeconds, false, -1, 0, 0, 12.0},
+      {-twelveSeconds, true, -1, 0, 0, 37.04},
+      {-0.001, false, -1, 0, 3, 26.26},
+      {-1, false, -1, 57, 17, 44.81},
+      {-1, true, -1, 63, 66, 19.77},
+      {1, false, 1, 57, 17, 44.81},
+      {-0.0, false, 1, 0, 0, 0},
+      {-1e-12, false, 1, 0, 0, 0},  // rounds to nothing: no minus before a zero
+      {-571.9, false, -1, 32767, 27, 22.69},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.radian << (c.to400 ? " gon" : " deg"));
+    Integer sign = 0, fok = 99, perc = 99;
+    Double mp = 99;
+    mix->fAngle_radian2sign_fok_perc_mp(c.radian, sign, fok, perc, mp, c.to400);
+    EXPECT_EQ(sign, c.sign);
+    EXPECT_EQ(fok, c.fok);
+    EXPECT_EQ(perc, c.perc);
+    EXPECT_EQ(mp, c.mp);
+    // The library's own split is unchanged beside it: only fok carries a sign.
+    Integer fok2 = 0, perc2 = 0;
+    Double mp2 = 0;
+    mix->fAngle_radian2fok_perc_mp(c.radian, fok2, perc2, mp2, c.to400);
+    EXPECT_EQ(perc2, perc);
+    EXPECT_EQ(mp2, mp);
+  }
+  Integer sign = 0, fok = 0, perc = 0;
+  Double mp = 0;
+  EXPECT_EQ(errorOf([&] { mix->fAngle_radian2sign_fok_perc_mp(-571.92, sign, fok, perc, mp); }),
+            err::kOverflow);
+}
+
 TEST_F(AnglesTest, ThreePartSplitOverflowsWhenWholeUnitsLeaveTheIntegerRange) {
   Integer fok = 0, perc = 0;
   Double mp = 0;

@@ -544,6 +544,28 @@ TEST_F(SqliteStoreTest, MissingFoldersAreCreatedUserOnly) {
   }
 }
 
+// Reading is not a reason to make a store: a get or a listing on a missing one
+// leaves no folder and no file, also when the file goes away under an open store.
+TEST_F(SqliteStoreTest, ReadingAMissingStoreCreatesNothing) {
+  const std::string file = dir_ + "/a/b/settings.sqlite3";
+  SqliteSettingsStore store(file);
+  EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"default");
+  EXPECT_TRUE(store.list(u"App", u"Settings").empty());
+  EXPECT_FALSE(fs::exists(dir_ + "/a"));
+
+  store.save(u"App", u"Settings", u"k", u"v");
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"v");
+  // Deleted by the user while this store has it open: read as empty, not re-made.
+  store.save(u"App", u"Settings", u"k2", u"v2");  // a write after the read: no cached value
+  fs::remove_all(dir_ + "/a");
+  EXPECT_TRUE(store.list(u"App", u"Settings").empty());
+  EXPECT_FALSE(fs::exists(dir_ + "/a"));
+  // and the next write makes it again.
+  store.save(u"App", u"Settings", u"k", u"again");
+  EXPECT_EQ(store.read(u"App", u"Settings", u"k", u"default"), u"again");
+}
+
 TEST_F(SqliteStoreTest, RandomBytesAreRefusedAndKept) {
   std::mt19937 random(75);
   std::string bytes(8192, '\0');

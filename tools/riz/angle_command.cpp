@@ -1,4 +1,7 @@
 // riz angle: an angle in the forms hosts print it in.
+#include <charconv>
+#include <cmath>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,6 +25,9 @@ struct AngleOptions {
   bool dms = false;
   bool gon = false;
   bool packed = false;
+  bool rad = false;
+  bool deg = false;
+  int decimals = -1;
   bool all = false;
   bool dot = false;
 };
@@ -54,41 +60,111 @@ const char* failureText(Integer code) {
   }
 }
 
+EAngleText textKind(const std::string& from) {
+  return from == "dms" ? eatDms : from == "gon-text" || from == "gon" ? eatGon : eatPacked;
+}
+
+}  // namespace
+
+std::optional<Double> readAngleText(const clsMix& mix, const std::string& from, bool floored,
+                                    const std::string& text, std::string& why) {
+  const String wide = fromUtf8(text);
+  Double rad = 0;
+  Integer failure = 0;
+  if (mix.fbAngleFromText(wide, textKind(from), rad, floored, &failure)) return rad;
+  why = std::string("not ") +
+        (from == "dms"      ? "degree"
+         : from == "packed" ? "packed"
+                            : "gon") +
+        " angle text (failure " + std::to_string(failure) + ": " + failureText(failure) + ")";
+  return std::nullopt;
+}
+
+namespace {
+
 // The value in radians, or why it is not one.
 std::optional<Double> readAngle(const clsMix& mix, const AngleOptions& o, const std::string& text,
                                 std::string& why) {
-  const String wide = fromUtf8(text);
   if (o.from == "dms" || o.from == "gon-text" || o.from == "packed") {
-    const EAngleText kind = o.from == "dms" ? eatDms : o.from == "gon-text" ? eatGon : eatPacked;
-    Double rad = 0;
-    Integer failure = 0;
-    if (mix.fbAngleFromText(wide, kind, rad, o.floored, &failure)) return rad;
-    why = "not an angle (failure " + std::to_string(failure) + ": " + failureText(failure) + ")";
-    return std::nullopt;
+    return readAngleText(mix, o.from, o.floored, text, why);
   }
-  const auto value = readNumber(wide);
+  const String wide = fromUtf8(text);
+  auto value = readNumber(wide);
+  if (value && !std::isfinite(*value)) value.reset();
+  if (!value && o.from == "gon") {
+    // Gon text with its units (100g 00c 00cc) reads as the text form does.
+    std::string ignored;
+    if (auto rad = readAngleText(mix, "gon-text", o.floored, text, ignored)) return rad;
+  }
   if (!value) {
-    why = "not a number";
+    why = "not a finite number";
+    Double rad = 0;
+    // Say which form would read it, rather than leave the user guessing.
+    if (mix.fbAngleFromText(wide, eatDms, rad)) {
+      why += " (degree text such as this reads with --from dms)";
+    } else if (mix.fbAngleFromText(wide, eatGon, rad)) {
+      why += " (gon text such as this reads with --from gon-text)";
+    }
     return std::nullopt;
   }
   return o.from == "deg" ? mix.fFokRad(*value) : o.from == "gon" ? mix.f400Rad(*value) : *value;
 }
 
+// A printed magnitude with the angle's sign before it; no sign before a text that
+// rounded to zero.
+std::string signed_(Double rad, const std::function<std::string(Double)>& print) {
+  const std::string magnitude = print(std::fabs(rad));
+  return rad < 0 && magnitude != print(0.0) ? "-" + magnitude : magnitude;
+}
+
 std::string split(const clsMix& mix, Double rad, bool gon) {
+  Integer sign = 1;
   Integer fok = 0;
   Integer perc = 0;
   Double mp = 0;
-  mix.fAngle_radian2fok_perc_mp(rad, fok, perc, mp, gon);
-  return std::to_string(fok) + " " + std::to_string(perc) + " " + toUtf8(mix.fPrintDouble(mp, 2));
+  mix.fAngle_radian2sign_fok_perc_mp(rad, sign, fok, perc, mp, gon);
+  return (sign < 0 ? "-" : "") + std::to_string(fok) + " " + std::to_string(perc) + " " +
+         toUtf8(mix.fPrintDouble(mp, 2));
+}
+
+std::string decimal(const clsMix& mix, Double x, int decimals) {
+  if (decimals < 0) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+    return std::string(buffer, end);
+  }
+  std::string text = toUtf8(mix.fPrintDouble(x, static_cast<Byte>(decimals)));
+  // -0.000 is 0 to the user.
+  if (text.find_first_not_of("-0.,") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  return text;
+}
+
+// The forms: by default a minus before the whole angle (sign and magnitude, as
+// people write and as riz reads it); --floored, the library's floored text.
+std::string dmsText(const clsMix& mix, const AngleOptions& o, Double rad) {
+  if (o.floored) return toUtf8(mix.fvRadFok(rad, true).toText());
+  return signed_(rad, [&](Double r) { return toUtf8(mix.fvRadFok(r, true).toText()); });
+}
+std::string packedText(const clsMix& mix, const AngleOptions& o, Double rad) {
+  if (o.floored) return toUtf8(mix.fvRadFok(rad, false).toText());
+  return signed_(rad, [&](Double r) { return toUtf8(mix.fvRadFok(r, false).toText()); });
+}
+std::string gonText(const clsMix& mix, Double rad) {
+  return signed_(rad, [&](Double r) { return toUtf8(mix.fvRad400(r, true)); });
+}
+std::string gonDecimal(const clsMix& mix, Double rad) {
+  return signed_(rad, [&](Double r) { return toUtf8(mix.fvRad400(r, false)); });
 }
 
 // One input value: its lines, or an error for this value alone.
 std::string render(const clsMix& mix, const AngleOptions& o, Double rad) {
-  const int forms = o.dms + o.gon + o.packed;
+  const int forms = o.dms + o.gon + o.packed + o.rad + o.deg;
   if (forms == 1 && !o.all) {
-    if (o.dms) return toUtf8(mix.fvRadFok(rad, true).toText());
-    if (o.gon) return toUtf8(mix.fvRad400(rad, true));
-    return toUtf8(mix.fvRadFok(rad, false).toText());
+    if (o.dms) return dmsText(mix, o, rad);
+    if (o.gon) return gonText(mix, rad);
+    if (o.rad) return decimal(mix, rad, o.decimals);
+    if (o.deg) return decimal(mix, mix.fRadFok(rad), o.decimals);
+    return packedText(mix, o, rad);
   }
   const bool every = o.all || forms == 0;
   std::string out;
@@ -96,14 +172,16 @@ std::string render(const clsMix& mix, const AngleOptions& o, Double rad) {
     if (!out.empty()) out += '\n';
     out += label + text;
   };
-  if (every || o.dms) line("dms         ", toUtf8(mix.fvRadFok(rad, true).toText()));
-  if (every || o.gon) line("gon         ", toUtf8(mix.fvRad400(rad, true)));
-  if (every || o.packed) line("packed      ", toUtf8(mix.fvRadFok(rad, false).toText()));
+  if (every || o.dms) line("dms         ", dmsText(mix, o, rad));
+  if (every || o.gon) line("gon         ", gonText(mix, rad));
+  if (every || o.packed) line("packed      ", packedText(mix, o, rad));
   if (every) {
-    line("gon decimal ", toUtf8(mix.fvRad400(rad, false)));
+    line("gon decimal ", gonDecimal(mix, rad));
     line("split deg   ", split(mix, rad, false));
     line("split gon   ", split(mix, rad, true));
   }
+  if (every || o.rad) line("rad         ", decimal(mix, rad, o.decimals));
+  if (every || o.deg) line("deg         ", decimal(mix, mix.fRadFok(rad), o.decimals));
   return out;
 }
 
@@ -161,16 +239,28 @@ void addAngleCommand(CLI::App& app, int& exitCode) {
   cmd->add_option("VALUE", o->value, "the angle, or - to read one value a line from stdin")
       ->required();
   cmd->add_option("--from", o->from,
-                  "form of VALUE: rad (default), deg, gon, or the text forms dms (57 17 44.81), "
-                  "gon-text (63g 66c 19.77cc), packed (57.174481)")
+                  "form of VALUE: rad (default), deg (decimal degrees), gon (decimal gon, or gon "
+                  "text with its units), or the text forms dms (57 17 44.81, -0 0 12), gon-text "
+                  "(63g 66c 19.77cc), packed (57.174481)")
       ->check(CLI::IsMember({"rad", "deg", "gon", "dms", "gon-text", "packed"}));
   cmd->add_flag("--floored", o->floored,
-                "read a minus as --dms and --packed print it: -58° 42' 15.19\" is -57.29°");
+                "the library's floored degrees, read and printed: -58° 42' 15.19\" is -57° 17' "
+                "44.81\" (without it, a minus negates the whole angle both ways)");
   cmd->add_flag("--dms", o->dms, "degrees, minutes, seconds: 57° 17' 44.81\"");
   cmd->add_flag("--gon", o->gon, "gon, centigon, centi-centigon: 63g 66c 19.77cc");
   cmd->add_flag("--packed", o->packed, "packed degrees: 57.174481");
+  cmd->add_flag("--rad", o->rad, "radians: 1");
+  cmd->add_flag("--deg", o->deg, "decimal degrees: 57.29577951308232");
+  cmd->add_option("--decimals", o->decimals, "fixed decimals for --rad and --deg")
+      ->check(CLI::Range(0, 15));
   cmd->add_flag("--all", o->all, "every form, labelled (the default)");
   cmd->add_flag("--dot", o->dot, "print with a decimal point whatever the locale");
+  cmd->footer(
+      "Negative angles: riz prints and reads a minus before the whole angle, as people\n"
+      "write it: -0° 00' 12.00\" is twelve seconds below zero, and every line riz prints\n"
+      "reads back with the matching --from. --floored switches both ways to the library's\n"
+      "floored text (fvRadFok), where the whole degrees are floored and the minutes and\n"
+      "seconds add to them: -1° 59' 48.00\" is the same twelve seconds below zero.");
   cmd->callback([o, &exitCode] { exitCode = run(*o); });
 }
 

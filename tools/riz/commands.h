@@ -2,8 +2,11 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+
 #include <istream>
+#include <optional>
 #include <string>
+#include "ra_riz/classes/cls_mix.h"
 
 namespace riz {
 
@@ -16,8 +19,13 @@ bool inputFailed(const std::istream& in, const std::string& command, std::size_t
 void addParseCommand(CLI::App& app, int& exitCode);
 
 // riz angle VALUE|- [--from rad|deg|gon|dms|gon-text|packed] [--floored]
-//           [--dms|--gon|--packed|--all] [--dot]
+//           [--dms|--gon|--packed|--rad|--deg|--all] [--decimals N] [--dot]
 void addAngleCommand(CLI::App& app, int& exitCode);
+
+// Angle text of the form `from` (dms, gon-text, packed) in radians, or why not.
+std::optional<ra_riz::Double> readAngleText(const ra_riz::clsMix& mix, const std::string& from,
+                                            bool floored, const std::string& text,
+                                            std::string& why);
 
 // riz bearing|polar|arc|isect|orto|proj|circles NUMBERS...|- [--digits N]
 void addGeometryCommands(CLI::App& app, int& exitCode);
@@ -28,7 +36,7 @@ void addFileCommands(CLI::App& app, int& exitCode);
 // riz settings get|set|set-number|set-bool|list --app TITLE [KEY [VALUE]]
 void addSettingsCommand(CLI::App& app, int& exitCode);
 
-// riz sort [--numeric] [IN]
+// riz sort [--numeric] [--collate hu] [IN]
 void addSortCommand(CLI::App& app, int& exitCode);
 
 // riz call CLASS.MEMBER [ARG...] [--locale]

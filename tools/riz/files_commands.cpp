@@ -1,5 +1,7 @@
 // riz charset, dos2win, path, guid, run: character sets, paths, identifiers and
 // programs from a shell.
+#include <iconv.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +9,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,61 @@ struct ConvertOptions {
   std::string in;
   std::string out;
   bool utf8 = false;
+  bool lettersOnly = false;
+  bool strict = false;
 };
+
+// What each byte of a page becomes; nullopt where the target has no such character.
+using PageTable = std::vector<std::optional<std::string>>;
+
+// Code pages by the names iconv knows them by.
+const char* iconvName(const std::string& set) {
+  if (set == "cwi") return "CWI";
+  if (set == "850") return "CP850";
+  if (set == "852") return "CP852";
+  if (set == "1250") return "CP1250";
+  return "UTF-8";
+}
+
+// Every byte of `from` as the C library's converter writes it in `to`. Both pages
+// are one byte a character, so each byte converts alone, the same wherever it
+// stands. nullopt where the target lacks the character (or the source has none).
+PageTable pageTable(const char* from, const char* to) {
+  iconv_t cd = ::iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error(std::string("the C library cannot convert ") + from + " to " + to +
+                             ": " + std::strerror(errno));
+  }
+  PageTable table(256);
+  for (int b = 0; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    char out[8];
+    char* inPtr = &in;
+    char* outPtr = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+        inLeft == 0) {
+      table[b] = std::string(out, outPtr);
+    }
+  }
+  ::iconv_close(cd);
+  return table;
+}
+
+// What dos2win --utf8 shows: the letters as fsDos2Win maps them (CWI's among
+// them), line feeds as the spaces it makes of them, and every other byte as the
+// character code page 852 has there: a box, a degree sign, a section mark.
+PageTable dosTable() {
+  PageTable table = pageTable("CP852", "UTF-8");
+  const PageTable windows = pageTable("CP1250", "UTF-8");
+  const auto& letters = text::dos2WinTable();
+  for (int b = 0; b < 256; ++b) {
+    if (letters[b] != b) table[b] = windows[letters[b]];
+  }
+  return table;
+}
 
 // What each byte becomes, worked out once through the whole chain when each maps
 // alone, the same wherever it stands (checked on all 256 side by side); empty
@@ -56,7 +114,10 @@ std::vector<std::string> byteTable(const CodePage& page,
 // every byte survives; --utf8 writes the characters themselves. One byte is one
 // character and each maps alone, so the text goes through in pieces of a fixed
 // size: memory stays the same whatever the input.
-int convert(const ConvertOptions& o, const std::function<String(const String&)>& map) {
+// With a page table, each byte goes through it, and a character the target
+// lacks becomes "?"; they are counted and reported.
+int convert(const ConvertOptions& o, const std::function<String(const String&)>& map,
+            const PageTable* pageBytes = nullptr) {
   const bool fromStdin = o.in.empty() || o.in == "-";
   const bool toStdout = o.out.empty() || o.out == "-";
   std::FILE* in = fromStdin ? stdin : std::fopen(o.in.c_str(), "rbe");
@@ -71,7 +132,19 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
     return 1;
   }
   const auto page = platform::codePage();
-  const auto table = byteTable(*page, map, o.utf8);
+  std::vector<std::string> table;
+  std::vector<bool> lacking(256, false);
+  if (pageBytes != nullptr) {
+    for (int b = 0; b < 256; ++b) {
+      lacking[b] = !(*pageBytes)[b].has_value();
+      table.push_back((*pageBytes)[b].value_or("?"));
+    }
+  } else {
+    table = byteTable(*page, map, o.utf8);
+  }
+  std::uintmax_t lacked = 0;
+  std::uintmax_t firstLacked = 0;
+  std::uintmax_t offset = 0;
   const bool oneByteEach =
       !table.empty() &&
       std::all_of(table.begin(), table.end(), [](const auto& t) { return t.size() == 1; });
@@ -86,6 +159,12 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
       readFailed = std::ferror(in) != 0;
       break;
     }
+    if (pageBytes != nullptr) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (lacking[bytes[i]] && lacked++ == 0) firstLacked = offset + i;
+      }
+    }
+    offset += n;
     if (oneByteEach) {
       converted.resize(n);
       for (std::size_t i = 0; i < n; ++i) converted[i] = table[bytes[i]][0];
@@ -123,6 +202,12 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
     std::cerr << "riz: cannot write " << target << '\n';
     return 1;
   }
+  if (lacked > 0) {
+    std::cerr << "riz charset: " << lacked << " character" << (lacked == 1 ? "" : "s")
+              << " that code page " << o.to << " does not have became \"?\" (the first at byte "
+              << firstLacked << " of " << source << ")\n";
+    if (o.strict) return 1;
+  }
   return 0;
 }
 
@@ -155,18 +240,35 @@ std::string quoteWord(const std::string& word) {
 void addFileCommands(CLI::App& app, int& exitCode) {
   {
     auto o = std::make_shared<ConvertOptions>();
-    auto* cmd = app.add_subcommand("charset", "Convert Hungarian letters between 8-bit sets");
+    auto* cmd =
+        app.add_subcommand("charset", "Convert text between the 8-bit sets CWI, 850, 852 and 1250");
     const auto sets = CLI::IsMember({"cwi", "850", "852", "1250"});
     cmd->add_option("--from", o->from, "source set: cwi, 850, 852 or 1250")
         ->required()
         ->check(sets);
     cmd->add_option("--to", o->to, "target set: cwi, 850, 852 or 1250")->required()->check(sets);
     addConvertOptions(cmd, *o);
+    cmd->add_flag("--letters-only", o->lettersOnly,
+                  "convert only the eighteen accented Hungarian letters, as the library's "
+                  "clsHunCharConv does, and pass every other byte through");
+    cmd->add_flag("--strict", o->strict,
+                  "exit with status 1 when a character has no byte in the target");
+    cmd->footer(
+        "By default every byte is converted as the C library's iconv converts it: the degree\n"
+        "sign of 852 (F8) becomes the degree sign of 1250 (B0). A character the target set\n"
+        "does not have (the box-drawing characters of 852 in 1250, for one) becomes \"?\"; riz\n"
+        "says how many there were and where the first stood, and with --strict exits with 1.\n"
+        "With --utf8 the characters of the source set are written as UTF-8 text.");
     cmd->callback([o, &exitCode] {
-      const auto conv = clsHunCharConv::create();
-      conv->eCHAR_SET_FROM(charSet(o->from));
-      conv->eCHAR_SET_TO(charSet(o->to));
-      exitCode = convert(*o, [&](const String& t) { return conv->sConvertText(t); });
+      if (o->lettersOnly) {
+        const auto conv = clsHunCharConv::create();
+        conv->eCHAR_SET_FROM(charSet(o->from));
+        conv->eCHAR_SET_TO(charSet(o->to));
+        exitCode = convert(*o, [&](const String& t) { return conv->sConvertText(t); });
+        return;
+      }
+      const PageTable table = pageTable(iconvName(o->from), o->utf8 ? "UTF-8" : iconvName(o->to));
+      exitCode = convert(*o, {}, &table);
     });
   }
   {
@@ -174,8 +276,18 @@ void addFileCommands(CLI::App& app, int& exitCode) {
     auto* cmd = app.add_subcommand(
         "dos2win", "DOS (852 or CWI) Hungarian text to Windows-1250; line feeds become spaces");
     addConvertOptions(cmd, *o);
+    cmd->footer(
+        "Without --utf8 the bytes are those of fsDos2Win: the Hungarian letters of 852 and CWI\n"
+        "in Windows-1250, every other byte as it was. With --utf8, to show a DOS file on a\n"
+        "terminal, every other byte shows as the character code page 852 has there (a degree\n"
+        "sign, a box line); for the whole page in 1250 bytes use riz charset --from 852.");
     cmd->callback([o, &exitCode] {
       const auto mix = clsMix::create();
+      if (o->utf8) {
+        const PageTable table = dosTable();
+        exitCode = convert(*o, {}, &table);
+        return;
+      }
       exitCode = convert(*o, [&](const String& t) { return mix->fsDos2Win(t); });
     });
   }

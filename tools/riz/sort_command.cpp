@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ra_riz/collections/collation.h"
 #include "ra_riz/collections/variant_sorter.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
@@ -72,7 +73,7 @@ bool readAll(std::istream& input, std::size_t sizeHint, std::string& text) {
 // Lines sort by their values (a number, or the text) as plain Variants, which the
 // sorter places in a structure of its own; its order() then names the line at
 // each place, so each prints as it was read and no result collection is built.
-int run(bool numeric, const std::string& in) {
+int run(bool numeric, bool collate, const std::string& in) {
   std::ifstream file;
   if (!in.empty() && in != "-") {
     file.open(in, std::ios::binary);
@@ -101,6 +102,25 @@ int run(bool numeric, const std::string& in) {
     }
     data->Add(number ? Variant(*number) : Variant(std::move(wide)));
   });
+  if (collate) {
+    // By the alphabet: a stable sort of the places, so equal lines keep their order.
+    const auto collation = HungarianCollation::create();
+    std::vector<Variant> values;
+    values.reserve(static_cast<std::size_t>(data->Count()));
+    for (Long i = 1; i <= data->Count(); ++i) values.push_back(data->Item(Variant(i)));
+    data.reset();
+    std::vector<std::size_t> places(values.size());
+    for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+      return collation->compare(values[a], values[b]) < 0;
+    });
+    std::vector<std::string_view> lines;
+    forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+    std::string out;
+    for (const auto taken : places) out.append(lines[taken]).push_back('\n');
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return 0;
+  }
   auto sorter = VariantSorter::create();
   sorter->Data(data);
   constexpr Long kLarge = 20000;
@@ -139,13 +159,19 @@ int run(bool numeric, const std::string& in) {
 void addSortCommand(CLI::App& app, int& exitCode) {
   auto numeric = std::make_shared<bool>(false);
   auto in = std::make_shared<std::string>();
-  auto* cmd =
-      app.add_subcommand("sort", "Sort lines (text by code units; --numeric: numbers first)");
+  auto* cmd = app.add_subcommand(
+      "sort",
+      "Sort lines (text by code units; --numeric: numbers first; --collate hu: alphabetical)");
   cmd->add_flag("--numeric", *numeric, "lines that read as numbers sort as numbers, before text");
+  auto collate = std::make_shared<std::string>();
+  cmd->add_option("--collate", *collate,
+                  "hu: by the Hungarian alphabet (Á after A, Győr-2 before Győr-10, case after "
+                  "letters), through ICU")
+      ->check(CLI::IsMember({"hu"}));
   cmd->add_option("IN", *in, "input file (default: standard input)");
-  cmd->callback([numeric, in, &exitCode] {
+  cmd->callback([numeric, collate, in, &exitCode] {
     try {
-      exitCode = run(*numeric, *in);
+      exitCode = run(*numeric, !collate->empty(), *in);
     } catch (const Error& e) {
       std::cerr << "riz sort: " << e.what() << '\n';
       exitCode = 1;

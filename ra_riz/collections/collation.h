@@ -1,0 +1,43 @@
+/// @file
+/// Sorting text as a person reads a list, by ICU's collation for a language. The
+/// library's sorters keep their order by code units; a host that wants names in
+/// alphabetical order hands this predicate to CollecionManager instead.
+#pragma once
+
+#include <memory>
+
+#include "ra_riz/collections/collection_manager.h"
+
+namespace ra_riz {
+
+/// An ISort by the Hungarian alphabet (a á b c cs d dz dzs ... ö ő ... ü ű ... zs),
+/// with numbers inside text compared as numbers ("Győr-2" before "Győr-10"). Case
+/// comes after letters and accents: "érd" just before "Érd". Two Strings compare by
+/// the collation, then by their code units, so only equal Strings are Equal. Any
+/// other pair keeps the Variant ordering (compareVariants), numbers before text. A
+/// String is any run of code units: lone surrogates and NULs sort too, as ICU
+/// places them. Created by name as "RA_Riz.HungarianCollation"; by name it
+/// answers ISort's members.
+class HungarianCollation : public ISort {
+ public:
+  static std::shared_ptr<HungarianCollation> create();
+  ~HungarianCollation() override;
+
+  Boolean Greater(Variant& SmallerValue, Variant& GreaterValue) override;
+  Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue) override;
+  Boolean Equal(Variant& Value1, Variant& Value2) override;
+
+  /// Below 0, 0 or above 0 as a sorts before, with or after b.
+  int compare(const Variant& a, const Variant& b) const;
+
+ private:
+  struct Key {};
+  struct Collator;
+  std::unique_ptr<Collator> collator_;
+
+ public:
+  /// For create() only.
+  explicit HungarianCollation(Key);
+};
+
+}  // namespace ra_riz
