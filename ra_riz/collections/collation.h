@@ -20,11 +20,15 @@ namespace ra_riz {
 /// answers ISort's members.
 class HungarianCollation : public ISort {
  public:
+  /// A new predicate; error 5 when ICU has no Hungarian collation.
   static std::shared_ptr<HungarianCollation> create();
-  ~HungarianCollation() override;
+  ~HungarianCollation() override;  ///< Out of line, where ICU's collator is known.
 
+  /// True when GreaterValue sorts after SmallerValue.
   Boolean Greater(Variant& SmallerValue, Variant& GreaterValue) override;
+  /// True when SmallerValue sorts before GreaterValue.
   Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue) override;
+  /// True for the same String, or numbers that compare equal; never with Null.
   Boolean Equal(Variant& Value1, Variant& Value2) override;
 
   /// Below 0, 0 or above 0 as a sorts before, with or after b.

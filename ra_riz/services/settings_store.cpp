@@ -774,16 +774,8 @@ SqliteSettingsStore::Owner SqliteSettingsStore::identify() {
   refuse(kForeign, "another program's database (" + found + ")");
 }
 
-// Makes the folders, checks the folder and the file, and creates the file
-// user-only when there is none.
-void SqliteSettingsStore::openFile() {
-  if (path_.empty()) fail("cannot open", "the path is empty");
-  if (path_[0] != '/') fail("cannot open", "the path is relative, and the working folder unknown");
-  if (!makeFolders(path_)) {
-    throw Error(err::kPathNotFound, u"SettingsStore",
-                fromUtf8("Settings store " + path_ +
-                         ": cannot create its folder: " + std::strerror(errno)));
-  }
+// Checks that the store's folder is the user's alone; its real path, and file_.
+std::string SqliteSettingsStore::checkFolder() {
   const std::string folder = folderOf(path_);
   // SQLite names the journals after the file and checks only the file for a link:
   // the folder is taken as it really is once, so that every later look at the
@@ -805,6 +797,22 @@ void SqliteSettingsStore::openFile() {
          "its mode is " + octal(info.st_mode) +
              "; the store's folder must be writable by its user alone");
   }
+  return realFolder;
+}
+
+// Makes the folders, checks the folder and the file, and creates the file
+// user-only when there is none.
+void SqliteSettingsStore::openFile() {
+  if (path_.empty()) fail("cannot open", "the path is empty");
+  if (path_[0] != '/') fail("cannot open", "the path is relative, and the working folder unknown");
+  if (!makeFolders(path_)) {
+    throw Error(err::kPathNotFound, u"SettingsStore",
+                fromUtf8("Settings store " + path_ +
+                         ": cannot create its folder: " + std::strerror(errno)));
+  }
+  const std::string folder = folderOf(path_);
+  const std::string realFolder = checkFolder();
+  struct stat info {};
   // A new file is made 0600 under another name and linked into place: were this
   // process to open and close the store itself, the close would drop every POSIX
   // lock it holds on the file, those of another connection to it included. A file
@@ -860,11 +868,17 @@ void SqliteSettingsStore::openFile() {
   }
 }
 
-// No file at the path (nor, perhaps, its folder). Anything else that keeps lstat
-// from answering is left to opening, which says what it is.
-bool SqliteSettingsStore::absent() const {
+// No file at the path, nor perhaps its folder: nothing to read. A folder that is
+// there is still checked, so that a reader hears of one others could write;
+// anything else that keeps lstat from answering (a file where a folder should
+// be) is left to opening, which says what it is.
+bool SqliteSettingsStore::absent() {
   struct stat info {};
-  return ::lstat(path_.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  if (::lstat(path_.c_str(), &info) == 0 || errno != ENOENT) return false;
+  const std::string folder = folderOf(path_);
+  if (::stat(folder.c_str(), &info) != 0) return errno == ENOENT;
+  checkFolder();
+  return true;
 }
 
 sqlite3* SqliteSettingsStore::connection(Access access) {

@@ -35,7 +35,8 @@ class SettingsStore {
 /// $XDG_CONFIG_HOME/ra_riz/settings.sqlite3, else $HOME/.config/ra_riz/settings.sqlite3;
 /// with HOME unset, empty or relative, the home folder is the user's entry in the
 /// password database, and with none there defaultPath raises error 76 rather than
-/// fall back to the working folder.
+/// fall back to the working folder. Reading (read, list) a store that has no file
+/// yet makes nothing, neither folder nor file; the first save creates both.
 ///
 /// Another user who can write in the store's folder could swap the file or its
 /// journals for links to files of their own, so the folder that holds the file must
@@ -139,7 +140,8 @@ class SqliteSettingsStore : public SettingsStore {
   enum class Access { kWrite, kRead };
 
   /// All under mutex_.
-  bool absent() const;
+  bool absent();
+  std::string checkFolder();
   sqlite3* connection(Access access = Access::kWrite);
   void openFile();
   void openConnection();

@@ -124,6 +124,10 @@ sort_check() {  # sort_check NAME INPUT EXPECTED-STDOUT [ARGS...]
 sort_check "sort text" $'b\na\nB\nA\n' $'A\nB\na\nb'
 sort_check "sort digits as text" $'9\n10\n007\n' $'007\n10\n9'
 sort_check "sort numeric" $'x\n10\n007\nB\n-2.5\n3\n' $'-2.5\n3\n007\n10\nB\nx' --numeric
+sort_check "sort code units" $'Zirc\nÁgfalva\nGyőr-2\nGyőr-10\n' $'Győr-10\nGyőr-2\nZirc\nÁgfalva'
+sort_check "sort collate hu" $'Zirc\nÜröm\nGyőr-10\nÖttevény\nÉrd\nGyőr-2\nCsorna\nÁgfalva\nCegléd\n' \
+  $'Ágfalva\nCegléd\nCsorna\nÉrd\nGyőr-2\nGyőr-10\nÖttevény\nÜröm\nZirc' --collate hu
+sort_check "sort collate numbers first" $'b\n10\n9\na\n' $'9\n10\na\nb' --collate hu --numeric
 sort_list=$(mktemp)
 printf 'pear\r\napple\r\nPlum\r\n' >"$sort_list"
 check "sort file" 0 $'Plum\napple\npear' -- sort "$sort_list"
@@ -334,6 +338,7 @@ expect "polar packed" 0 "6.000 8.000" "" -- polar 0 0 36.521163 10 --from packed
 expect "polar bad bearing" 1 "" "not degree angle text" -- polar 0 0 "36 61" 10 --from dms
 # East first everywhere: north first gives the mirror point, so the order is the
 # one the help names (E1 N1 E2 N2).
+expect "by name: which argument" 1 "" "argument 4, yd" -- call clsMix.fIsect_ar 0 0 10 ten 6 8 0 0
 expect "circles east first" 0 "3.6 4.8" "" -- circles 0 0 10 0 6 8
 expect "circles north first is the mirror" 0 "-4.800 3.600" "" -- circles 0 0 0 10 6 8 --decimals 3
 expect "bearing east first" 0 "0.6435011087932844 5 36° 52' 11.63\"" "" -- bearing 0 0 3 4 --dot
