@@ -278,7 +278,7 @@ if [ -n "${RIZ_MAN:-}" ]; then
   fi
   words=$(bash -c 'source "$1"; COMP_WORDS=(riz po); COMP_CWORD=1; _riz; echo "${COMPREPLY[*]}";
     COMP_WORDS=(riz polar --d); COMP_CWORD=2; _riz; echo "${COMPREPLY[*]}"' _ "$RIZ_COMPLETION")
-  if [ "$words" = $'polar\n--digits --deg' ]; then
+  if [ "$words" = $'polar\n--digits --decimals --deg' ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
