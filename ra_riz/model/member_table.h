@@ -361,15 +361,16 @@ class Arg {
 
 template <typename F>
 struct Signature;
-#define RA_RIZ_SIGNATURE(QUALIFIERS)                                                 \
-  template <typename R, typename B, typename... A>                                   \
-  struct Signature<R (B::*)(A...) QUALIFIERS> {                                      \
-    using Result = R;                                                                \
-    using Params = std::tuple<A...>;                                                 \
-    static constexpr std::size_t kArity = sizeof...(A);                              \
-    static constexpr bool kWrites[] = {false, adapt::kWrites<A>...};                 \
-    static constexpr bool kPointer[] = {false, std::is_pointer_v<A>...};             \
-    static constexpr const char16_t* kTypes[] = {u"", TypeName<Value<A>>::value...}; \
+#define RA_RIZ_SIGNATURE(QUALIFIERS)                                                            \
+  template <typename R, typename B, typename... A>                                              \
+  struct Signature<R (B::*)(A...) QUALIFIERS> {                                                 \
+    using Result = R;                                                                           \
+    using Params = std::tuple<A...>;                                                            \
+    static constexpr std::size_t kArity = sizeof...(A);                                         \
+    static constexpr bool kWrites[sizeof...(A) + 1] = {false, adapt::kWrites<A>...};            \
+    static constexpr bool kPointer[sizeof...(A) + 1] = {false, std::is_pointer_v<A>...};        \
+    static constexpr const char16_t* kTypes[sizeof...(A) + 1] = {u"",                           \
+                                                                 TypeName<Value<A>>::value...}; \
   }
 RA_RIZ_SIGNATURE();
 RA_RIZ_SIGNATURE(const);
