@@ -5,8 +5,12 @@
 #   libra-riz-dev       dev       headers, the CMake package, pkg-config files
 #   libra-riz-qt1       qt        libra_riz_qt.so.1, the Qt 6 backend
 #   libra-riz-qt-dev    qt-dev    its headers, CMake targets and pkg-config file
+#   libra-riz-qt5-1     qt5       libra_riz_qt5.so.1, the Qt 5 backend
+#   libra-riz-qt5-dev   qt5-dev   its headers, CMake targets and pkg-config file
 #   riz                 tool      the riz command, its manual page and completion
 #   python3-ra-riz      python    the Python package ra_riz (when the module is built)
+#   python3-ra-riz-qt   python-qt   its Qt 6 part, ra_riz._qt6
+#   python3-ra-riz-qt5  python-qt5  its Qt 5 part, ra_riz._qt5
 #
 # dpkg-shlibdeps finds the Debian packages of the system libraries (SQLite, ICU, Qt 6,
 # the C++ runtime); the packages of this project depend on each other at exactly
@@ -24,6 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Our own libraries, which are in no installed package yet, are found here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${PROJECT_BINARY_DIR}/ra_riz ${PROJECT_BINARY_DIR}/ra_riz/qt)
+# A package of the Qt 5 backend pulls Qt 5 only, one of the Qt 6 backend Qt 6 only:
+# each links its own Qt and nothing of the other.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_STRIP_FILES ON)
@@ -37,8 +43,17 @@ set(CPACK_COMPONENTS_ALL runtime testing dev tool)
 if(TARGET ra_riz_qt)
   list(APPEND CPACK_COMPONENTS_ALL qt qt-dev)
 endif()
+if(TARGET ra_riz_qt5)
+  list(APPEND CPACK_COMPONENTS_ALL qt5 qt5-dev)
+endif()
 if(TARGET ra_riz_python)
   list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
+if(TARGET ra_riz_python_qt6)
+  list(APPEND CPACK_COMPONENTS_ALL python-qt)
+endif()
+if(TARGET ra_riz_python_qt5)
+  list(APPEND CPACK_COMPONENTS_ALL python-qt5)
 endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libra-riz1)
@@ -108,6 +123,32 @@ sorting, files and dialogs.
 This package contains the headers, CMake targets (ra_riz::qt) and
 pkg-config file of the Qt 6 backend.")
 
+set(CPACK_DEBIAN_QT5_PACKAGE_NAME libra-riz-qt5-1)
+set(CPACK_DEBIAN_QT5_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_QT5_DEPENDS runtime)
+set(CPACK_COMPONENT_QT5_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Qt 5 backend
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the Qt 5 backend: the library's message boxes,
+check-all box and common dialogs as real windows of a Qt 5 application,
+such as QGIS.")
+
+set(CPACK_DEBIAN_QT5-DEV_PACKAGE_NAME libra-riz-qt5-dev)
+set(CPACK_DEBIAN_QT5-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_QT5-DEV_DEPENDS qt5 dev)
+set(CPACK_DEBIAN_QT5-DEV_PACKAGE_DEPENDS "qtbase5-dev")
+set(CPACK_COMPONENT_QT5-DEV_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Qt 5 development files
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package contains the headers (under include/ra_riz-qt5), CMake
+targets (ra_riz::qt5) and pkg-config file of the Qt 5 backend.")
+
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME riz)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
 set(CPACK_COMPONENT_TOOL_DEPENDS runtime testing)
@@ -122,14 +163,14 @@ name, for people and for survey scripts.")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-ra-riz)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
-if(TARGET ra_riz_qt)
-  list(APPEND CPACK_COMPONENT_PYTHON_DEPENDS qt)
-endif()
 # The extension is built for one Python version, as dh_python3 would say it.
 if(TARGET ra_riz_python)
   math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+  set(ra_riz_python_depends
       "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${ra_riz_python_depends}")
+  set(CPACK_DEBIAN_PYTHON-QT_PACKAGE_DEPENDS "${ra_riz_python_depends}")
+  set(CPACK_DEBIAN_PYTHON-QT5_PACKAGE_DEPENDS "${ra_riz_python_depends}")
 endif()
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
     "survey-coordinate helpers for desktop applications - Python 3 module
@@ -139,5 +180,31 @@ sorting, files and dialogs.
 .
 This package contains the Python 3 module ra_riz: the library's classes
 by name, with type stubs, 8-bit code pages and PyQt window positions.")
+
+# ra_riz.use_qt() loads the part that matches the host's Qt; each part is its own
+# package, so that a Qt 5 host installs no Qt 6 and the other way round.
+set(CPACK_DEBIAN_PYTHON-QT_PACKAGE_NAME python3-ra-riz-qt)
+set(CPACK_DEBIAN_PYTHON-QT_PACKAGE_SECTION python)
+set(CPACK_COMPONENT_PYTHON-QT_DEPENDS python qt)
+set(CPACK_COMPONENT_PYTHON-QT_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Python 3 Qt 6 part
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package lets ra_riz.use_qt() show the library's boxes and dialogs
+in a PyQt6 application.")
+
+set(CPACK_DEBIAN_PYTHON-QT5_PACKAGE_NAME python3-ra-riz-qt5)
+set(CPACK_DEBIAN_PYTHON-QT5_PACKAGE_SECTION python)
+set(CPACK_COMPONENT_PYTHON-QT5_DEPENDS python qt5)
+set(CPACK_COMPONENT_PYTHON-QT5_DESCRIPTION
+    "survey-coordinate helpers for desktop applications - Python 3 Qt 5 part
+RA_Riz gives Linux desktop applications that work with plane survey
+coordinates angle text, bearings, typed-number validation, settings,
+sorting, files and dialogs.
+.
+This package lets ra_riz.use_qt() show the library's boxes and dialogs
+in a PyQt5 application, QGIS and its plugins among them.")
 
 include(CPack)

@@ -19,9 +19,6 @@
 #include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/member_table.h"
 #include "ra_riz/ra_riz.h"
-#ifdef RA_RIZ_PYTHON_QT
-#include "ra_riz/qt/install.h"
-#endif
 
 namespace py = pybind11;
 using namespace ra_riz;
@@ -1374,19 +1371,9 @@ PYBIND11_MODULE(_ra_riz, m) {
       "create",
       [](py::str name) { return objectToPython(frame::createLibraryObject(toUnits(name))); },
       py::arg("name"), "A new object of a library class, by programmatic name (RA_Riz.clsMix).");
-  m.def(
-      "use_qt",
-      [] {
-#ifdef RA_RIZ_PYTHON_QT
-        ra_riz::qt::install();
-        releaseTheGilInWaits();
-#else
-        throw Error(err::kCantCreateObject, u"ra_riz.use_qt",
-                    u"This library was built without its Qt backend");
-#endif
-      },
-      "Shows the library's boxes and dialogs with Qt, as windows of the running "
-      "QApplication (make it first, for example with PyQt6).");
+  // ra_riz.use_qt() (the package's __init__.py) installs the Qt backend through
+  // ra_riz._qt5 or ra_riz._qt6, then this: the library's waits give up the GIL.
+  m.def("_release_the_gil_in_waits", [] { releaseTheGilInWaits(); });
   m.def(
       "Collection", [] { return objectToPython(Collection::create()); },
       "A new, empty Collection (Add, Remove, Item, Count; len, iteration, [i] and [key]).");

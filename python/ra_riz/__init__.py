@@ -48,6 +48,7 @@ import weakref as _weakref
 
 from ._ra_riz import *  # noqa: F401,F403  (every public name of the module)
 from ._ra_riz import Error, Ref, _describe, _install_classes
+from ._ra_riz import _release_the_gil_in_waits
 from ._ra_riz import member_tables as _member_tables
 
 __all__ = [name for name in dir() if not name.startswith("_")]
@@ -160,3 +161,68 @@ if _importlib_util.find_spec(__name__ + "._classes") is not None:
         __all__.append(_name)
 
 __all__ += ["Form", "Param", "MemberEntry"]
+
+
+# ---- Qt ------------------------------------------------------------------------
+
+_QT_NOT_RUNNING = 429  # ActiveX component can't create object, as when no backend fits
+
+
+def _qt_majors_loaded():
+    """The major versions of the Qt libraries this process has loaded: from the
+    process's own memory map, which sees a Qt that a C++ host loaded as well as
+    PyQt's; else from the PyQt modules imported."""
+    import re
+    try:
+        with open("/proc/self/maps", encoding="utf-8", errors="replace") as maps:
+            found = {int(m.group(1)) for m in re.finditer(r"/libQt(\d)Core\.so", maps.read())}
+        if found:
+            return found
+    except OSError:
+        pass
+    import sys
+    found = set()
+    for name in ("PyQt6", "PyQt5"):
+        core = sys.modules.get(name + ".QtCore")
+        if core is not None:
+            found.add(int(core.QT_VERSION_STR.split(".")[0]))
+    return found
+
+
+def use_qt():
+    """Shows the library's boxes and dialogs with Qt, as windows of the host's
+    QApplication: PyQt6's, PyQt5's or the one QGIS made (qgis.PyQt). Make the
+    application first. The backend of the host's own Qt is loaded; a second Qt
+    never is. Raises ra_riz.Error when there is no application, or when this
+    ra_riz was built without the backend of the host's Qt."""
+    import importlib
+    majors = _qt_majors_loaded()
+    if not majors:
+        raise Error(_QT_NOT_RUNNING,
+                    "No Qt is running in this process: make the QApplication first "
+                    "(PyQt6, PyQt5 or the host's own), then call ra_riz.use_qt()",
+                    "ra_riz.use_qt")
+    if len(majors) > 1:
+        raise Error(_QT_NOT_RUNNING,
+                    "Qt %s are both loaded in this process: the library cannot tell "
+                    "which one runs the application" % " and ".join(map(str, sorted(majors))),
+                    "ra_riz.use_qt")
+    major = majors.pop()
+    try:
+        backend = importlib.import_module("%s._qt%d" % (__name__, major))
+    except ImportError:
+        raise Error(_QT_NOT_RUNNING,
+                    "This ra_riz has no Qt %d backend: install python3-ra-riz-qt%s, or "
+                    "build ra_riz with Qt %d's development files (%s)"
+                    % (major, "5" if major == 5 else "",
+                       major, "qtbase5-dev" if major == 5 else "qt6-base-dev"),
+                    "ra_riz.use_qt") from None
+    missing = backend.install()
+    if missing:
+        raise Error(_QT_NOT_RUNNING,
+                    "Qt %d runs here with %s: make a QApplication (QtWidgets) first, "
+                    "then call ra_riz.use_qt()" % (major, missing), "ra_riz.use_qt")
+    _release_the_gil_in_waits()
+
+
+__all__.append("use_qt")

@@ -24,17 +24,15 @@ __all__ = ["form_for"]
 _OBJECT_REQUIRED = 424
 
 
-def _binding():
-    """The PyQt the host uses: the one already imported, else PyQt6, else PyQt5."""
-    for name in ("PyQt6", "PyQt5"):
-        if name + ".QtWidgets" in _sys.modules:
+def _binding(widget):
+    """The PyQt of widget's own class (qgis.PyQt's widgets are PyQt5's), else the
+    one already imported: never a second Qt in the process."""
+    for cls in type(widget).__mro__:
+        name = cls.__module__.split(".")[0]
+        if name in ("PyQt6", "PyQt5"):
             break
     else:
-        name = "PyQt6"
-        try:
-            _importlib.import_module(name + ".QtWidgets")
-        except ImportError:
-            name = "PyQt5"
+        name = next((n for n in ("PyQt6", "PyQt5") if n + ".QtWidgets" in _sys.modules), "PyQt6")
     return (_importlib.import_module(name + ".QtCore"),
             _importlib.import_module(name + ".QtGui"))
 
@@ -52,7 +50,7 @@ class _WidgetForm(_Form):
     KeyPreview = False
 
     def __init__(self, widget):
-        self._qt_core, self._qt_gui = _binding()
+        self._qt_core, self._qt_gui = _binding(widget)
         self._widget = widget
         # The outer size asked for before the frame was known, in pixels.
         self._pending = None

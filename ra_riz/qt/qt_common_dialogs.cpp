@@ -17,6 +17,7 @@
 
 #include "ra_riz/dialogs/common_dialog.h"
 #include "ra_riz/qt/gui_thread.h"
+#include "ra_riz/qt/qt_compat.h"
 #include "ra_riz/qt/qt_strings.h"
 
 namespace ra_riz::qt {
@@ -232,7 +233,7 @@ FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
       initial.setPixelSize(std::abs(request.font.height));
     }
     if (request.font.weight >= 1 && request.font.weight <= 1000) {
-      initial.setWeight(static_cast<QFont::Weight>(request.font.weight));
+      setFontWeight(initial, static_cast<int>(request.font.weight));
     }
     initial.setItalic(request.font.italic != 0);
     initial.setUnderline(request.font.underline != 0);
@@ -250,14 +251,14 @@ FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
     reply.flags = request.flags;
     reply.color = request.color;
     reply.font.height = -static_cast<Long>(std::lround(points * dpi / 72.0));
-    reply.font.weight = font.weight();
+    reply.font.weight = fontWeight(font);
     reply.font.italic = font.italic() ? 1 : 0;
     reply.font.underline = font.underline() ? 1 : 0;
     reply.font.strikeOut = font.strikeOut() ? 1 : 0;
     reply.font.faceName = fromQString(font.family()).substr(0, 31);
     reply.pointSize = static_cast<Long>(std::lround(points * 10));
     reply.fontType = SCREEN_FONTTYPE |
-                     (font.weight() >= QFont::Bold ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
+                     (fontWeight(font) >= 700 ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
                      (font.italic() ? ITALIC_FONTTYPE : 0);
     return reply;
   });

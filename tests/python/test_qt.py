@@ -1,12 +1,16 @@
-"""The library's boxes as real windows of a PyQt6 application (offscreen)."""
+"""The library's boxes as real windows of a PyQt application (offscreen): PyQt6, or
+the binding RA_RIZ_TEST_QT names (PyQt5). One process holds one Qt, so each binding
+runs these in a process of its own."""
+import importlib
 import os
 
 import pytest
 
 import ra_riz
 
-QtWidgets = pytest.importorskip("PyQt6.QtWidgets")
-QtCore = pytest.importorskip("PyQt6.QtCore")
+BINDING = os.environ.get("RA_RIZ_TEST_QT", "PyQt6")
+QtWidgets = pytest.importorskip(BINDING + ".QtWidgets")
+QtCore = pytest.importorskip(BINDING + ".QtCore")
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
 
@@ -15,8 +19,8 @@ def app():
     application = QtWidgets.QApplication.instance() or QtWidgets.QApplication([])
     try:
         ra_riz.use_qt()
-    except ra_riz.Error:
-        pytest.skip("the library was built without its Qt backend")
+    except ra_riz.Error as error:
+        pytest.skip(str(error))
     return application
 
 
@@ -139,7 +143,7 @@ def test_a_window_restored_before_show_comes_back_at_its_saved_size(app, remembe
 
 def test_a_deleted_widget_is_error_424(app, remembered):
     import ra_riz.qt
-    from PyQt6 import sip
+    sip = importlib.import_module(BINDING + ".sip")
     window = QtWidgets.QWidget()
     form = ra_riz.qt.form_for(window)
     sip.delete(window)

@@ -56,8 +56,8 @@ Seen look(QDialog* dialog) {
   if (dialog->focusWidget() != nullptr) seen.focus = dialog->focusWidget()->objectName();
   seen.modal = dialog->isModal();
   seen.fixed = dialog->minimumSize() == dialog->maximumSize();
-  seen.minMaxButtons = dialog->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint |
-                                                          Qt::WindowMaximizeButtonHint);
+  seen.minMaxButtons = dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint) ||
+                       dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
   seen.title = dialog->windowTitle();
   return seen;
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/qt/qt_strings.h"
