@@ -128,6 +128,20 @@ def test_the_check_all_box_is_a_qt5_window_and_same_for_all_asks_once(layer):
         assert set(re.findall(r"/libQt(\d)Core\.so", maps.read())) == {"5"}
 
 
+def test_the_question_box_is_a_qt5_message_box_of_qgis(qgis):
+    seen = []
+
+    def answer():
+        box = QtWidgets.QApplication.activeModalWidget()
+        if box is None:
+            return QtCore.QTimer.singleShot(10, answer)
+        seen.append((type(box).__name__, box.text()))
+        box.button(QtWidgets.QMessageBox.Yes).click()
+    QtCore.QTimer.singleShot(10, answer)
+    assert ra_riz.clsMix().fAreYouSure("Close the traverse?", traverse.TITLE, False) is True
+    assert seen == [("QMessageBox", "Close the traverse?")]
+
+
 def test_keep_for_one_point_asks_again_for_the_next(layer):
     put(layer, "Kő-2", 1.0, 1.0)
     put(layer, "Szőlő-3", 2.0, 2.0)
