@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <type_traits>
 
 #include "ra_riz/ra_riz.h"
 
@@ -39,12 +40,51 @@ void checkSignals() {
   if (PyErr_CheckSignals() != 0) throw py::error_already_set();
 }
 
+// Each service interface with every member pure again, defaults included: a
+// wrapper derived from one of these must forward each member itself, so a member
+// it forgot cannot answer with the interface's default behind the host's backend.
+// A member added to an interface without a default leaves the wrapper abstract;
+// one added with a default must be listed here, beside its siblings.
+class EveryUserInterfaceMember : public UserInterface {
+ public:
+  Long msgBox(const String& prompt, Long style, const String& title) override = 0;
+  void beep() override = 0;
+  void doEvents() override = 0;
+  void unloadForm(const Object& form) override = 0;
+  void runCheckAllBox(dialogs::CheckAllBox& box) override = 0;
+};
+
+class EveryCommonDialogsMember : public CommonDialogs {
+ public:
+  FileDialogReply fileDialog(const FileDialogRequest& request) override = 0;
+  ColorDialogReply colorDialog(const ColorDialogRequest& request) override = 0;
+  FontDialogReply fontDialog(const FontDialogRequest& request) override = 0;
+  PrintDialogReply printDialog(const PrintDialogRequest& request) override = 0;
+  PageSetupReply pageSetupDialog(const PageSetupRequest& request) override = 0;
+  Long fileTitle(const String& file, String& buffer, Long bufferSize) override = 0;
+  Long sysColor(Long index) override = 0;
+  Long defaultPrinterDC() override = 0;
+};
+
+class EveryChildProcessMember : public ChildProcess {
+ public:
+  Long processId() const override = 0;
+  bool running() override = 0;
+  int exitCode() const override = 0;
+  bool waitFor(int milliseconds) override = 0;
+};
+
+class EveryProcessLauncherMember : public ProcessLauncher {
+ public:
+  std::unique_ptr<ChildProcess> start(const String& commandLine) override = 0;
+};
+
 // The services the library waits in (a modal box, a dialog, a child process),
 // wrapped so that other Python threads run meanwhile, and so that Ctrl-C during
 // the wait reaches Python when it ends (a terminal box ends when its read is
 // interrupted). Callbacks into Python take the GIL again (HostObject::forward;
 // PyQt's slots do the same).
-class ReleasingUserInterface final : public UserInterface {
+class ReleasingUserInterface final : public EveryUserInterfaceMember {
  public:
   explicit ReleasingUserInterface(std::shared_ptr<UserInterface> inner)
       : inner_(std::move(inner)) {}
@@ -79,7 +119,7 @@ class ReleasingUserInterface final : public UserInterface {
   std::shared_ptr<UserInterface> inner_;
 };
 
-class ReleasingDialogs final : public CommonDialogs {
+class ReleasingDialogs final : public EveryCommonDialogsMember {
  public:
   explicit ReleasingDialogs(std::shared_ptr<CommonDialogs> inner) : inner_(std::move(inner)) {}
   FileDialogReply fileDialog(const FileDialogRequest& request) override {
@@ -112,7 +152,7 @@ class ReleasingDialogs final : public CommonDialogs {
   std::shared_ptr<CommonDialogs> inner_;
 };
 
-class ReleasingChild final : public ChildProcess {
+class ReleasingChild final : public EveryChildProcessMember {
  public:
   explicit ReleasingChild(std::unique_ptr<ChildProcess> inner) : inner_(std::move(inner)) {}
   Long processId() const override { return inner_->processId(); }
@@ -141,7 +181,7 @@ class ReleasingChild final : public ChildProcess {
   std::unique_ptr<ChildProcess> inner_;
 };
 
-class ReleasingLauncher final : public ProcessLauncher {
+class ReleasingLauncher final : public EveryProcessLauncherMember {
  public:
   explicit ReleasingLauncher(std::shared_ptr<ProcessLauncher> inner) : inner_(std::move(inner)) {}
   std::unique_ptr<ChildProcess> start(const String& commandLine) override {
@@ -151,6 +191,12 @@ class ReleasingLauncher final : public ProcessLauncher {
  private:
   std::shared_ptr<ProcessLauncher> inner_;
 };
+
+// Made, so never abstract: a member an interface gained stops the build here.
+static_assert(!std::is_abstract_v<ReleasingUserInterface>);
+static_assert(!std::is_abstract_v<ReleasingDialogs>);
+static_assert(!std::is_abstract_v<ReleasingChild>);
+static_assert(!std::is_abstract_v<ReleasingLauncher>);
 
 // Wraps whichever backends are installed now; a service already wrapped is left.
 void releaseTheGilInWaits() {
