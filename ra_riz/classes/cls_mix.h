@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ra_riz/collections/variant_sorter.h"
+#include "ra_riz/collections/sort_var_arr.h"
 #include "ra_riz/dialogs/check_all_box.h"
 #include "ra_riz/dialogs/list_box.h"
 #include "ra_riz/files/file_names.h"

@@ -1,9 +1,8 @@
 /// @file
 /// VariantSorter: builds a new, ascending Collection from a host's Collection by
 /// binary insertion, one item at a time, raising OnItem every EventFrequency items;
-/// a handler can cancel the run. SortVarArr (clsMix): an in-place quicksort of one
-/// Variant array that moves a second array the same way. Both order by the Variant
-/// ordering and pass every error to the caller as it arises.
+/// a handler can cancel the run. It orders by the Variant ordering and passes every
+/// error to the caller as it arises.
 #pragma once
 
 #include <cstdint>
@@ -115,17 +114,4 @@ class VariantSorter : public Dispatch {
   std::vector<std::pair<Object, std::shared_ptr<VariantSorterEvents>>> namedSinks_;
 };
 
-namespace collections {
-
-/// The array-sorting member that clsMix offers.
-class SortMembers {
- public:
-  /// Sorts vSortBy(lFirst..lLast) ascending in place with a middle-value pivot,
-  /// moving vArr's elements with the same index the same way. Arrays are paired by
-  /// index value, whatever their lower bounds. An empty range (lFirst > lLast) does
-  /// nothing; an index outside either array raises error 9.
-  void SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFirst, Long lLast) const;
-};
-
-}  // namespace collections
 }  // namespace ra_riz

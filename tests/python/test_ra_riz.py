@@ -69,6 +69,20 @@ def test_values_come_back_as_they_went(value):
     assert back == value and type(back) is type(value)
 
 
+# Text crosses as 16-bit units: lone surrogates and NULs pass as they are, and two
+# surrogate code points that make a pair come back as the one character they encode.
+@pytest.mark.parametrize("text, back", [
+    ("a\x00\ud800", "a\x00\ud800"),
+    ("\udfff\x00\ud800", "\udfff\x00\ud800"),
+    ("\ud83d\ude00", "\U0001f600"),
+])
+def test_text_crosses_as_16_bit_units(mix, text, back):
+    bag = ra_riz.Collection()
+    bag.Add(text, text)
+    assert bag[0] == back and bag[text] == back and bag[back] == back
+    assert mix.fsQuote(text) == '"' + back + '"'
+
+
 def test_a_collection_is_a_python_sequence():
     bag = ra_riz.Collection()
     for key, value in [("a", 1.5), ("b", "two"), ("c", None)]:

@@ -1,0 +1,426 @@
+// Calls by name from Python: a library object's members looked up in its type's
+// member table, Python's arguments laid out by the member's declaration, and the
+// library's classes made by name; also the listings the package's generated classes
+// and stubs are made from.
+#include "python/string_caster.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "python/collector.h"
+#include "python/values.h"
+#include "ra_riz/model/class_registry.h"
+#include "ra_riz/model/enum_list.h"
+#include "ra_riz/model/member_table.h"
+#include "ra_riz/ra_riz.h"
+
+namespace ra_riz::python {
+
+namespace py = pybind11;
+
+namespace {
+
+std::vector<MemberInfo> membersNamed(const Object& object, StringView name) {
+  std::vector<MemberInfo> found;
+  for (MemberInfo& info : membersOf(object->typeName())) {
+    if (sameMemberName(info.name, name)) found.push_back(std::move(info));
+  }
+  return found;
+}
+
+// The entry a call by name takes, for its declaration; none for a type without a
+// table (a host's object).
+const MemberInfo* declaredEntry(const Object& object, const String& name, InvokeKind kind) {
+  // Looked up once per type, name and kind: the tables never change once loaded. Used
+  // under the GIL only.
+  static auto* cache = new std::unordered_map<String, const MemberInfo*>();
+  String key = object->typeName();
+  key += u'\0';
+  for (char16_t c : name) key += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  key += static_cast<char16_t>(kind);
+  if (const auto found = cache->find(key); found != cache->end()) return found->second;
+  const MemberInfo* info = declaredMember(object->typeName(), name, kind);
+  if (info != nullptr) cache->emplace(std::move(key), info);
+  return info;
+}
+
+// What a parameter the host left out holds while the member writes it: an array
+// parameter needs an array to fill.
+Variant placeholderFor(const ParamInfo& param) {
+  if (param.type.starts_with(u"Array<")) return Variant(VariantArray(0, {}));
+  return Variant();
+}
+
+// The arguments of a Python call laid out by the member's declaration. Positional
+// arguments fill the parameters in order, except that an out-only parameter with a
+// required one after it (fStr2Long's bOk) is skipped: it can only come back in the
+// result, or by keyword. When any argument is a Ref, or there are more than that order
+// has, they fill every parameter in order, as a call by name does.
+struct BoundCall {
+  std::vector<Variant> values;
+  std::vector<py::object> refs;       // the Ref at each position, or none
+  std::vector<std::size_t> returned;  // positions whose written value is returned
+};
+
+// Whether a Python call fills the parameter by position only when it names every one.
+bool skippedByPosition(const std::vector<ParamInfo>& params, std::size_t i) {
+  if (params[i].dir != ParamDir::Out) return false;
+  for (std::size_t j = i + 1; j < params.size(); ++j) {
+    if (params[j].dir != ParamDir::Out && !params[j].optional) return true;
+  }
+  return false;
+}
+
+BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwargs& kwargs) {
+  const auto& params = info.params;
+  const std::string member = toUtf8(info.name);
+  std::vector<std::size_t> order;  // the parameters positional arguments fill
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (!skippedByPosition(params, i)) order.push_back(i);
+  }
+  bool anyRef = false;
+  for (py::handle arg : args) anyRef = anyRef || py::isinstance<Ref>(arg);
+  const bool declared = anyRef || args.size() > order.size();
+
+  std::vector<py::object> slots(std::max(params.size(), args.size()));
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    slots[declared ? i : order[i]] = py::reinterpret_borrow<py::object>(args[i]);
+  }
+  if (kwargs) {
+    for (auto [key, value] : kwargs) {
+      const String name = unitsOf(key);
+      std::size_t at = params.size();
+      for (std::size_t i = 0; i < params.size() && at == params.size(); ++i) {
+        if (params[i].name == name) at = i;
+      }
+      for (std::size_t i = 0; i < params.size() && at == params.size(); ++i) {
+        if (sameMemberName(params[i].name, name)) at = i;
+      }
+      if (at == params.size()) {
+        throw py::type_error(member + "() got an unexpected keyword argument '" + toUtf8(name) +
+                             "'");
+      }
+      if (slots[at]) {
+        throw py::type_error(member + "() got multiple values for argument '" + toUtf8(name) + "'");
+      }
+      slots[at] = py::reinterpret_borrow<py::object>(value);
+    }
+  }
+
+  // An argument as the library takes it; bytes are named by their parameter.
+  auto convert = [&](py::handle value, const ParamInfo* param) {
+    if (param != nullptr && (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr()))) {
+      throw py::type_error(member + "(): " + toUtf8(param->name) +
+                           " takes text, not bytes; turn them into str first, for example "
+                           "with ra_riz.decode(data, 852)");
+    }
+    return fromPython(value);
+  };
+
+  BoundCall call;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const bool out = i < params.size() && params[i].dir == ParamDir::Out;
+    if (slots[i] || (out && !declared)) count = i + 1;
+  }
+  call.values.resize(count, Variant(Missing{}));
+  call.refs.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ParamInfo* param = i < params.size() ? &params[i] : nullptr;
+    py::object& given = slots[i];
+    // None where the member only writes is the signature's default: left out.
+    if (given && given.is_none() && param != nullptr && param->dir == ParamDir::Out) given = {};
+    if (given && py::isinstance<Ref>(given)) {
+      call.refs[i] = given;
+      call.values[i] = convert(given.cast<Ref&>().value, param);
+    } else if (given) {
+      if (param != nullptr && param->dir == ParamDir::Out) {
+        throw py::type_error(member + "(): " + toUtf8(param->name) +
+                             " is written by the member: leave it out to have it returned, "
+                             "or pass an ra_riz.Ref");
+      }
+      call.values[i] = convert(given, param);
+      if (param != nullptr && param->dir == ParamDir::InOut) call.returned.push_back(i);
+    } else if (param != nullptr && param->dir == ParamDir::Out && !declared) {
+      call.values[i] = placeholderFor(*param);
+      call.returned.push_back(i);
+    }
+  }
+  return call;
+}
+
+// A call of a library member from Python. Written-back values reach the Ref passed
+// for them; the others come back with the result: (result, written...), a member
+// that returns nothing giving the written values alone (one of them as itself).
+py::object callMember(const Object& object, const String& name, InvokeKind kind,
+                      const py::args& args, const py::kwargs& kwargs = {}) {
+  const MemberInfo* info = declaredEntry(object, name, kind);
+  if (!info) {
+    if (kwargs && !kwargs.empty()) {
+      throw py::type_error(toUtf8(name) + "() of a host object takes no keyword arguments");
+    }
+    std::vector<Variant> values;
+    values.reserve(args.size());
+    for (py::handle arg : args) {
+      values.push_back(py::isinstance<Ref>(arg) ? fromPython(arg.cast<Ref&>().value)
+                                                : fromPython(arg));
+    }
+    const Variant result = object->invoke(name, kind, values);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (py::isinstance<Ref>(args[i])) args[i].cast<Ref&>().value = toPython(values[i]);
+    }
+    return toPython(result);
+  }
+  BoundCall call = bindCall(*info, args, kwargs);
+  const Variant result = object->invoke(name, kind, call.values);
+  for (std::size_t i = 0; i < call.refs.size(); ++i) {
+    if (call.refs[i]) call.refs[i].cast<Ref&>().value = toPython(call.values[i]);
+  }
+  if (call.returned.empty()) return toPython(result);
+  const bool nothing = info->result.empty();
+  if (nothing && call.returned.size() == 1) return toPython(call.values[call.returned[0]]);
+  py::tuple out(call.returned.size() + (nothing ? 0 : 1));
+  std::size_t at = 0;
+  if (!nothing) out[at++] = toPython(result);
+  for (std::size_t i : call.returned) out[at++] = toPython(call.values[i]);
+  return out;
+}
+
+// A member looked up on an object, called as a method.
+struct BoundMember {
+  Object object;
+  String name;
+};
+
+py::object getAttribute(const ObjectProxy& self, const std::string& attr) {
+  if (attr.rfind("__", 0) == 0) throw py::attribute_error(attr);
+  const String name = unitsOf(py::str(attr));
+  bool method = false;
+  bool property = false;
+  for (const MemberInfo& info : membersNamed(self.object, name)) {
+    if (info.kind == InvokeKind::Method) method = true;
+    if (info.kind == InvokeKind::PropertyGet && info.minArgs == 0) property = true;
+  }
+  // A parameterless property reads at once; anything else is called. A type whose
+  // members are not listed is called by name.
+  if (property && !method) return callMember(self.object, name, InvokeKind::PropertyGet, {});
+  if (!property && !method && !membersOf(self.object->typeName()).empty()) {
+    if (membersNamed(self.object, name).empty()) throwNoSuchMember(name);
+  }
+  return py::cast(BoundMember{self.object, name});
+}
+
+void setAttribute(const ObjectProxy& self, const std::string& attr, py::handle value) {
+  const String name = unitsOf(py::str(attr));
+  Variant v = fromPython(value);
+  const InvokeKind kind = v.isObject() ? InvokeKind::PropertySet : InvokeKind::PropertyLet;
+  self.object->invoke(name, kind, std::span<Variant>(&v, 1));
+}
+
+py::list memberNames(const ObjectProxy& self) {
+  py::list names;
+  String previous;
+  for (const MemberInfo& info : membersOf(self.object->typeName())) {
+    if (info.name == previous) continue;
+    names.append(info.name);
+    previous = info.name;
+  }
+  return names;
+}
+
+const char* kindName(InvokeKind kind) {
+  switch (kind) {
+    case InvokeKind::Method:
+      return "method";
+    case InvokeKind::PropertyGet:
+      return "get";
+    case InvokeKind::PropertyLet:
+      return "let";
+    case InvokeKind::PropertySet:
+      return "set";
+  }
+  return "method";
+}
+
+// How many items an object has, when it has a Count.
+std::optional<Long> countOf(const ObjectProxy& self) {
+  try {
+    return self.object->get(u"Count").toLong();
+  } catch (const Error& e) {
+    if (e.number() != err::kNoSuchMember) throw;
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void init_calls(py::module_& m) {
+  py::class_<BoundMember>(m, "Member")
+      .def("__call__",
+           [](const BoundMember& b, const py::args& args, const py::kwargs& kwargs) {
+             return callMember(b.object, b.name, InvokeKind::Method, args, kwargs);
+           })
+      .def("__repr__", [](const BoundMember& b) {
+        return "<ra_riz member " + toUtf8(b.object->typeName()) + "." + toUtf8(b.name) + ">";
+      });
+
+  py::class_<ObjectProxy>(m, "Object", py::custom_type_setup(takePartInGc))
+      .def(py::init([](const Handle& handle) { return ObjectProxy{handle.object}; }))
+      .def("__getattr__", &getAttribute)
+      .def("__setattr__", &setAttribute)
+      .def("__dir__", &memberNames)
+      .def("get",
+           [](const ObjectProxy& self, const std::string& name, py::args args) {
+             return callMember(self.object, unitsOf(py::str(name)), InvokeKind::PropertyGet,
+                               std::move(args));
+           })
+      // The four kinds of call by name, for the generated classes.
+      .def(
+          "_call",
+          [](const ObjectProxy& self, const String& name, const py::args& args,
+             const py::kwargs& kwargs) {
+            return callMember(self.object, name, InvokeKind::Method, args, kwargs);
+          },
+          py::arg("name"), py::pos_only())
+      .def(
+          "_get",
+          [](const ObjectProxy& self, const String& name, const py::args& args,
+             const py::kwargs& kwargs) {
+            return callMember(self.object, name, InvokeKind::PropertyGet, args, kwargs);
+          },
+          py::arg("name"), py::pos_only())
+      .def("_let",
+           [](const ObjectProxy& self, const String& name, py::args args) {
+             return callMember(self.object, name, InvokeKind::PropertyLet, std::move(args));
+           })
+      .def("_set",
+           [](const ObjectProxy& self, const String& name, py::args args) {
+             return callMember(self.object, name, InvokeKind::PropertySet, std::move(args));
+           })
+      .def("__eq__",
+           [](const ObjectProxy& self, py::handle other) {
+             return py::isinstance<ObjectProxy>(other) &&
+                    other.cast<ObjectProxy&>().object == self.object;
+           })
+      .def("__hash__",
+           [](const ObjectProxy& self) { return std::hash<Dispatch*>()(self.object.get()); })
+      // A Collection (or any object with Count and Item) as a Python sequence: len,
+      // iteration, and [i] from 0 (negative from the end) or [key].
+      .def("__len__",
+           [](const ObjectProxy& self) {
+             const auto count = countOf(self);
+             if (!count) {
+               throw py::type_error("object of type '" + toUtf8(self.object->typeName()) +
+                                    "' has no len()");
+             }
+             return *count;
+           })
+      // Any object is true, as Python's are; one with a Count is false when empty.
+      .def("__bool__",
+           [](const ObjectProxy& self) {
+             const auto count = countOf(self);
+             return !count || *count != 0;
+           })
+      .def("__iter__",
+           [](const ObjectProxy& self) {
+             py::list items;
+             const Long count = self.object->get(u"Count").toLong();
+             for (Long i = 1; i <= count; ++i) {
+               Variant index(i);
+               items.append(toPython(self.object->get(u"Item", std::span<Variant>(&index, 1))));
+             }
+             return py::iter(items);
+           })
+      .def("__getitem__",
+           [](const ObjectProxy& self, py::handle key) {
+             Variant index = fromPython(key);
+             if (auto* position = index.getIf<Long>()) {
+               const Long count = self.object->get(u"Count").toLong();
+               const Long i = *position < 0 ? count + *position : *position;
+               if (i < 0 || i >= count) throw py::index_error();
+               index = Variant(i + 1);
+             }
+             return toPython(self.object->get(u"Item", std::span<Variant>(&index, 1)));
+           })
+      .def_property_readonly("type_name",
+                             [](const ObjectProxy& self) { return self.object->typeName(); })
+      .def("__repr__", [](const ObjectProxy& self) {
+        return "<ra_riz.Object " + toUtf8(self.object->typeName()) + ">";
+      });
+
+  m.def(
+      "create", [](const String& name) { return objectToPython(frame::createLibraryObject(name)); },
+      py::arg("name"), "A new object of a library class, by programmatic name (RA_Riz.clsMix).");
+  // ra_riz.use_qt() (the package's __init__.py) installs the Qt backend through
+  // ra_riz._qt5 or ra_riz._qt6, then this: the library's waits give up the GIL.
+  m.def(
+      "Collection", [] { return objectToPython(Collection::create()); },
+      "A new, empty Collection (Add, Remove, Item, Count; len, iteration, [i] and [key]).");
+  m.def(
+      "clsMix", [] { return objectToPython(clsMix::global()); }, "The thread's clsMix.");
+  m.def("clsComponent", [] { return objectToPython(clsComponent::global()); });
+  m.def("clsDebug", [] { return objectToPython(clsDebug::global()); });
+  m.def("clsFile", [] { return objectToPython(clsFile::global()); });
+  m.def("clsHunCharConv", [] { return objectToPython(clsHunCharConv::global()); });
+
+  m.def(
+      "member_tables",
+      [] {
+        auto direction = [](ParamDir dir) {
+          return dir == ParamDir::Out ? "out" : dir == ParamDir::InOut ? "inout" : "in";
+        };
+        py::dict tables;
+        for (const String& type : typesWithMembers()) {
+          py::list members;
+          for (const MemberInfo& info : membersOf(type)) {
+            py::list params;
+            for (const ParamInfo& p : info.params) {
+              params.append(
+                  py::make_tuple(p.name, direction(p.dir), p.optional, p.defaultText, p.type));
+            }
+            members.append(py::make_tuple(info.name, kindName(info.kind), info.minArgs,
+                                          info.maxArgs, py::tuple(params), info.result, info.doc));
+          }
+          tables[py::cast(type)] = members;
+        }
+        return tables;
+      },
+      "Every class's members as the library declares them: {type name: [(name, kind, fewest "
+      "arguments, most arguments, parameters, result type, doc)]}, kind one of method, get, "
+      "let, set; each parameter (name, direction in|out|inout, optional, default text, type).");
+  m.def(
+      "_creatable_classes",
+      [] {
+        frame::registerLibraryClasses();
+        py::dict found;
+        for (const String& type : typesWithMembers()) {
+          const String progId = u"RA_Riz." + type;
+          if (platform::isRegistered(progId)) found[py::cast(progId)] = type;
+        }
+        return found;
+      },
+      "{programmatic name: type name} of the library classes a host may create.");
+  m.def(
+      "enumerations",
+      [] {
+        py::dict all;
+        for (const EnumInfo& e : ra_riz::enumerations()) {
+          py::list values;
+          for (const auto& [name, value] : e.values) values.append(py::make_tuple(name, value));
+          all[py::cast(e.name)] = py::make_tuple(e.doc, values);
+        }
+        return all;
+      },
+      "The library's enumerations and constants: {name: (doc, [(member, value)])}.");
+  m.def(
+      "_install_classes",
+      [](py::dict classes) {
+        for (auto [name, cls] : classes) generatedClasses()[name] = cls;
+      },
+      "Makes library objects of these type names instances of these Object subclasses.");
+}
+
+}  // namespace ra_riz::python

@@ -1,0 +1,111 @@
+/// @file
+/// PlacedItems: the items a VariantSorter run has placed, in order, kept beside its
+/// result collection until someone looks at that collection. They land exactly where
+/// binary insertion into the collection puts them (collections/binary_insertion.h),
+/// item for item, with the same comparisons, but in a structure made for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "ra_riz/model/chunk_sums.h"
+#include "ra_riz/model/collection.h"
+
+namespace ra_riz::collections {
+
+/// The items stay where they are, in Data's entries, which this holds (an entry
+/// removed from Data meanwhile stays readable). Chunks of at most 2 * kChunk slots
+/// hold the order, with partial sums of the chunk sizes to find a position.
+///
+/// While every item is a Double that is a number, or a text, the ordering is total
+/// and no comparison runs host code: the items are only gathered as they come, and
+/// put in order when the order is first needed, by one sort (see placeGathered).
+class PlacedItems {
+ public:
+  /// The most items one structure takes: the walk number must fit in a slot.
+  static constexpr std::uint32_t kMostItems = (std::uint32_t{1} << 30) - 1;
+
+  /// How many items were added.
+  std::size_t size() const { return gathering_ ? gathered_.size() : count_; }
+  /// Room for the items Data holds as the run starts.
+  void expect(std::size_t items) { gathered_.reserve(items); }
+
+  /// Places the entry's item, the walkNumber-th of the run's walk of Data (from 1,
+  /// one more than the last added), where binary insertion puts it. Comparing an
+  /// object runs its host code, which may raise: nothing is placed then.
+  void add(const Collection::const_iterator& entry, std::uint32_t walkNumber);
+
+  /// For each item in order, its walk number.
+  std::vector<std::uint32_t> walkNumbers();
+
+  /// Gives take(item, walk number) each item in order; empty afterwards.
+  template <typename Take>
+  void takeAllInOrder(Take&& take) {
+    forEachInOrder([&](const Slot& slot) {
+      take(slot.kind() == Kind::kDouble ? Variant(slot.number) : Variant(*entries_[slot.entry]),
+           slot.walkNumber());
+    });
+    clear();
+  }
+
+ private:
+  enum class Kind : std::uint8_t { kDouble, kText, kOther };
+  static constexpr int kWalkNumberBits = 30;
+  // A Double is kept in its slot (comparing two then reads the chunk alone, and the
+  // Variant is made again from the same bits); a text keeps its first units there,
+  // which decide most comparisons without reaching the text itself. 16 bytes: the
+  // kind shares a word with the walk number.
+  struct Slot {
+    union {
+      double number;
+      std::uint64_t prefix;
+    };
+    std::uint32_t entry;              // in entries_, for an item that is not a Double
+    std::uint32_t kindAndWalkNumber;  // the kind in the top bits
+
+    Kind kind() const { return static_cast<Kind>(kindAndWalkNumber >> kWalkNumberBits); }
+    std::uint32_t walkNumber() const { return kindAndWalkNumber & kMostItems; }
+  };
+  class InsertionTestsOf;
+
+  static constexpr std::size_t kChunk = 512;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  bool gather(const Collection::const_iterator& entry, std::uint32_t walkNumber);
+  void placeGathered();
+  void insertAt(std::size_t position, const Collection::const_iterator& entry,
+                std::uint32_t walkNumber);
+  void toChunks();
+  const Slot& at(std::size_t position);
+  const Variant& item(const Slot& slot, Variant& scratch) const;
+  const String& text(const Slot& slot) const;
+  Slot slotOf(const Collection::const_iterator& entry, std::uint32_t walkNumber);
+  bool keyLess(const Slot& a, const Slot& b) const;
+  std::pair<std::size_t, std::size_t> locate(std::size_t position);
+  void rebuildSums();
+  void clear();
+
+  template <typename F>
+  void forEachInOrder(F&& f) {
+    placeGathered();
+    for (const Slot& slot : gathered_) f(slot);
+    for (const auto& chunk : chunks_) {
+      for (const Slot& slot : chunk) f(slot);
+    }
+  }
+
+  bool gathering_ = true;
+  /// In the order they came while gathering; once placed, in order until chunked.
+  std::vector<Slot> gathered_;
+  std::size_t count_ = 0;  ///< once placed
+  std::vector<Collection::const_iterator> entries_;
+  std::vector<std::vector<Slot>> chunks_;
+  ChunkSums sums_;
+  // The chunk locate() found last, and the position its first slot has.
+  std::size_t lastChunk_ = kNone;
+  std::size_t lastChunkStart_ = 0;
+};
+
+}  // namespace ra_riz::collections
