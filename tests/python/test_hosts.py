@@ -441,6 +441,9 @@ def command_of(pid):
 
 def test_ctrl_c_while_the_library_waits_for_a_program_raises_at_once():
     marker = "5.0417"  # the child's own argument, to find it among the processes
+    # Python leaves SIGINT ignored when it started so (a job run in the background):
+    # Ctrl-C as an interactive Python has it.
+    before = signal.signal(signal.SIGINT, signal.default_int_handler)
     timer = threading.Timer(0.5, lambda: os.kill(os.getpid(), signal.SIGINT))
     timer.start()
     try:
@@ -448,6 +451,7 @@ def test_ctrl_c_while_the_library_waits_for_a_program_raises_at_once():
             ra_riz.clsMix().fShellAndWait(f"sleep {marker}", ra_riz.Ref(True))
     finally:
         timer.cancel()
+        signal.signal(signal.SIGINT, before)
     children = [pid for pid in os.listdir("/proc") if command_of(pid)[:2] ==
                 [b"sleep", marker.encode()]]
     assert children, "the program still runs"
