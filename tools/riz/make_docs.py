@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes riz's manual page and bash completion from the program's own --help.
 
-    make_docs.py RIZ README.md OUT.1 OUT-completion
+    make_docs.py RIZ OUT.1 OUT-completion PAGE.md...
 
 Both are made from what the built program prints, so neither can drift from it;
-the EXAMPLES section is every README shell block that runs riz, so the examples
-a newcomer reads first are the ones the manual shows.
+the EXAMPLES section is every shell block of the documentation pages (the README
+and docs/) that runs riz, so the examples a newcomer reads first are the ones the
+manual shows. A block whose every line an earlier block showed is left out.
 """
 import re
 import subprocess
@@ -63,10 +64,10 @@ def roff(text):
     return "\\&" + text if text.startswith((".", "'")) else text
 
 
-def readme_examples(readme):
-    """Every ```sh block of the README in which riz is run."""
+def page_examples(page):
+    """Every ```sh block of a Markdown page in which riz is run."""
     blocks, inside, current = [], False, []
-    for line in open(readme, encoding="utf-8"):
+    for line in open(page, encoding="utf-8"):
         line = line.rstrip("\n")
         if line.startswith("```"):
             if inside and any(l.startswith("$ riz") for l in current):
@@ -78,7 +79,7 @@ def readme_examples(readme):
 
 
 def main():
-    riz, readme, man_out, completion_out = sys.argv[1:5]
+    riz, man_out, completion_out, *pages = sys.argv[1:]
     description, usage, blocks, footer = sections(help_text(riz))
     version = subprocess.run([riz, "--version"], capture_output=True, text=True,
                              check=True).stdout.strip()
@@ -109,9 +110,14 @@ def main():
     man.append(".SH EXIT STATUS")
     man += [roff(l) for l in footer if l.startswith("Exit status")] or ["0 done."]
     man.append(".SH EXAMPLES")
-    for block in readme_examples(readme):
+    shown = set()
+    for block in (block for page in pages for block in page_examples(page)):
+        if shown.issuperset(block):
+            continue
+        shown.update(block)
         man += [".PP", ".nf", ".RS 4"] + [roff(l) for l in block] + [".RE", ".fi"]
-    man += [".SH SEE ALSO", "The README of RA_Riz, and", ".B riz COMMAND \\-\\-help", "."]
+    man += [".SH SEE ALSO", "The documentation of RA_Riz (README.md and docs/ in its source), and",
+            ".B riz COMMAND \\-\\-help", "."]
     with open(man_out, "w", encoding="utf-8") as out:
         out.write("\n".join(man) + "\n")
 
