@@ -27,8 +27,8 @@ concept InsertionTests = requires(T& tests, std::size_t position) {
 /// Where the new item goes: before or after the item at `anchor` (from 1); into an
 /// empty order, anchor is 0.
 struct InsertionPoint {
-  std::size_t anchor = 0;
-  bool after = false;
+  std::size_t anchor = 0;  ///< the item it goes beside, from 1; 0 in an empty order
+  bool after = false;      ///< after the anchor rather than before it
 
   /// The position the new item takes, from 1.
   std::size_t position() const {
