@@ -21,7 +21,7 @@ String buffer(const String& text) {
   return b;
 }
 
-String upToNul(const String& text) { return text.substr(0, text.find(u'\0')); }
+using platform::upToNul;
 
 // "|" and ":" separate descriptions and patterns; the list ends with two NULs.
 String filterList(const String& filter) {
