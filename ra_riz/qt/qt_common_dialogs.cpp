@@ -15,15 +15,12 @@
 #include <cmath>
 #include <utility>
 
-#include "ra_riz/dialogs/common_dialog.h"
 #include "ra_riz/qt/gui_thread.h"
 #include "ra_riz/qt/qt_compat.h"
 #include "ra_riz/qt/qt_strings.h"
 
 namespace ra_riz::qt {
 namespace {
-
-constexpr Long kBufferTooSmall = 0x3003;  // FNERR_BUFFERTOOSMALL
 
 bool has(Long flags, Long flag) { return (flags & flag) != 0; }
 
@@ -34,16 +31,6 @@ QWidget* ownerWidget(Long owner) {
     }
   }
   return nullptr;
-}
-
-String upToNul(const String& text) { return text.substr(0, text.find(u'\0')); }
-
-// text NUL-padded to the size of the caller's buffer; false when it does not fit.
-bool fill(String& buffer, const String& text, std::size_t size) {
-  if (text.size() + 1 > size) return false;
-  buffer = text;
-  buffer.resize(size, u'\0');
-  return true;
 }
 
 // "description NUL pattern NUL ... NUL NUL" as Qt name filters. Patterns are
@@ -160,7 +147,7 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
       const Long index = request.filterIndex;
       if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
     }
-    const String initial = upToNul(request.fileBuffer);
+    const String initial = platform::upToNul(request.fileBuffer);
     if (!initial.empty()) dialog.selectFile(toQString(initial));
 
     if (dialog.exec() != QDialog::Accepted) return reply;
@@ -178,13 +165,13 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
       if (has(flags, OFN_EXPLORER)) name.push_back(u'\0');
     }
     const String title = fromQString(QFileInfo(files.front()).fileName());
-    if (!fill(reply.fileBuffer, name, request.fileBuffer.size())) {
+    if (!platform::fillBuffer(reply.fileBuffer, name, request.fileBuffer.size())) {
       // A failure, not a cancel: the caller keeps the code only for another return.
       reply.returnValue = -1;
-      reply.extendedError = kBufferTooSmall;
+      reply.extendedError = FNERR_BUFFERTOOSMALL;
       return reply;
     }
-    if (!fill(reply.titleBuffer, title, request.titleBuffer.size())) {
+    if (!platform::fillBuffer(reply.titleBuffer, title, request.titleBuffer.size())) {
       reply.titleBuffer.assign(request.titleBuffer.size(), u'\0');
     }
     reply.flags = flags;
@@ -226,7 +213,7 @@ FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
     FontDialogReply reply;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
-    QFont initial(toQString(upToNul(request.font.faceName)));
+    QFont initial(toQString(platform::upToNul(request.font.faceName)));
     if (request.pointSize > 0) {
       initial.setPointSizeF(request.pointSize / 10.0);
     } else if (request.font.height != 0) {

@@ -2,12 +2,21 @@
 
 namespace ra_riz {
 
+String platform::upToNul(const String& buffer) { return buffer.substr(0, buffer.find(u'\0')); }
+
+bool platform::fillBuffer(String& buffer, const String& text, std::size_t size) {
+  if (text.size() + 1 > size) return false;
+  buffer = text;
+  buffer.resize(size, u'\0');
+  return true;
+}
+
 Long CommonDialogs::fileTitle(const String& file, String& buffer, Long bufferSize) {
   const auto at = file.find_last_of(u"\\/:");
   const String title = at == String::npos ? file : file.substr(at + 1);
-  if (title.empty() || title.size() + 1 > static_cast<std::size_t>(bufferSize)) return -1;
-  buffer = title;
-  buffer.resize(static_cast<std::size_t>(bufferSize), u'\0');
+  if (title.empty() || !platform::fillBuffer(buffer, title, static_cast<std::size_t>(bufferSize))) {
+    return -1;
+  }
   return 0;
 }
 

@@ -9,13 +9,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "ra_riz/model/types.h"
+#include "ra_riz/services/common_dialog_codes.h"
 
 namespace ra_riz {
 
-/// The open or save dialog's request. Flags are the OFN_ values of
-/// dialogs/common_dialog.h.
+/// The open or save dialog's request. Flags are the OFN_ values (EOpenFile).
 struct FileDialogRequest {
   bool save = false;     ///< the save dialog; else the open dialog
   Long owner = 0;        ///< 0: no owner window
@@ -41,7 +42,8 @@ struct FileDialogReply {
   Long extendedError = 0;  ///< the code of a failure (FNERR_, CDERR_ ...); unused otherwise
 };
 
-/// The colour dialog's request. Colours are 0x00BBGGRR; flags are CC_ values.
+/// The colour dialog's request. Colours are 0x00BBGGRR; flags are CC_ values
+/// (EChooseColor).
 struct ColorDialogRequest {
   Long owner = 0;                       ///< 0: no owner window
   Long flags = 0;                       ///< CC_ flags
@@ -70,7 +72,7 @@ struct LogFont {
   String faceName;  ///< at most 31 characters of the user's code page
 };
 
-/// The font dialog's request. Flags are the CF_ values of dialogs/common_dialog.h.
+/// The font dialog's request. Flags are the CF_ values (EChooseFont).
 struct FontDialogRequest {
   Long owner = 0;      ///< 0: no owner window
   Long printerDC = 0;  ///< the printer whose fonts are listed (CF_PRINTERFONTS); else 0
@@ -105,7 +107,7 @@ struct DeviceMode {
   Long printQuality = -1;  ///< positive: dots per inch; -1 draft to -4 high
 };
 
-/// The print dialog's request. Flags are the PD_ values of dialogs/common_dialog.h.
+/// The print dialog's request. Flags are the PD_ values (EPrintDialog).
 struct PrintDialogRequest {
   Long owner = 0;     ///< 0: no owner window
   Long flags = 0;     ///< PD_ flags
@@ -147,6 +149,16 @@ struct PageSetupReply {
   std::array<Long, 4> minMargins{};  ///< the smallest the paper and printer allow
   DeviceMode deviceMode;             ///< the paper, orientation and quality chosen
 };
+
+namespace platform {
+
+/// The text of a NUL-padded buffer: its units up to the first NUL.
+String upToNul(const String& buffer);
+/// Sets buffer to text NUL-padded to size units; false, leaving buffer alone, when
+/// text and its NUL do not fit.
+bool fillBuffer(String& buffer, const String& text, std::size_t size);
+
+}  // namespace platform
 
 /// The desktop's standard dialogs. Each takes the request record and answers with
 /// the reply record; a backend without a desktop answers "cancelled".

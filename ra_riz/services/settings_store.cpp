@@ -2,31 +2,38 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
 
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
+#include "ra_riz/services/sqlite/description_lock.h"
+#include "ra_riz/services/sqlite/faults.h"
+#include "ra_riz/services/sqlite/file_stamp.h"
+#include "ra_riz/services/sqlite/private_files.h"
+#include "ra_riz/services/sqlite/read_cache.h"
+#include "ra_riz/services/sqlite/text_binding.h"
 
 namespace ra_riz {
+
+using sqlite::DescriptionLock;
+using sqlite::isBusy;
+using sqlite::sameFiles;
+using sqlite::Stamp;
+using sqlite::stampAt;
+using sqlite::Statement;
+
 namespace {
 
 constexpr int kFormatVersion = 1;
@@ -39,173 +46,6 @@ constexpr std::string_view kTable =
     "settings ("
     " application TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
     " value TEXT NOT NULL, PRIMARY KEY (application, section, key)) WITHOUT ROWID";
-
-// SQLite keeps text as UTF-8 and converts on the way in and out: a surrogate takes
-// the unit after it as its pair whatever it is, one left alone comes back as
-// U+FFFD, and so do U+FFFE and U+FFFF; a U+FEFF at the start is taken for a byte
-// order mark and dropped. Only text free of those is kept as TEXT.
-bool keptAsText(const String& text) {
-  const std::size_t size = text.size();
-  if (size > 0 && text[0] == 0xFEFF) return false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char16_t unit = text[i];
-    if (unit < 0xD800) continue;
-    if (unit < 0xDC00 && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      ++i;
-    } else if (unit < 0xE000 || unit >= 0xFFFE) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Creates the folders of a path that are missing, user-only; existing ones are
-// left as they are.
-bool makeFolders(const std::string& file) {
-  for (std::size_t at = file.find('/', 1); at != std::string::npos; at = file.find('/', at + 1)) {
-    const std::string folder = file.substr(0, at);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
-std::string folderOf(const std::string& file) {
-  const std::size_t slash = file.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-std::string nameOf(const std::string& file) { return file.substr(file.rfind('/') + 1); }
-
-// A relative path would follow the working folder, and SQLite reads a name that
-// starts with "file:" as a URI; an absolute one does neither.
-std::string absolute(const std::string& path) {
-  if (path.empty() || path.starts_with('/')) return path;
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return path;  // refused at opening
-    buffer.resize(buffer.size() * 2);
-  }
-  const std::string folder = buffer.data();
-  return (folder == "/" ? "" : folder) + "/" + path;
-}
-
-// Which file a path names, and as what it was last changed.
-struct Stamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-
-  explicit Stamp(const struct stat& info)
-      : device(info.st_dev),
-        inode(info.st_ino),
-        size(info.st_size),
-        modified(info.st_mtim),
-        changed(info.st_ctim) {}
-  bool sameFile(const Stamp& other) const { return device == other.device && inode == other.inode; }
-  bool sameContent(const Stamp& other) const {
-    const auto same = [](const timespec& a, const timespec& b) {
-      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    };
-    return sameFile(other) && size == other.size && same(modified, other.modified) &&
-           same(changed, other.changed);
-  }
-};
-
-std::optional<Stamp> stampAt(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  return Stamp(info);
-}
-
-bool sameFiles(const std::optional<Stamp>& a, const std::optional<Stamp>& b) {
-  return a.has_value() == b.has_value() && (!a || a->sameFile(*b));
-}
-
-// SQLite's readers of a database file hold a read lock on these bytes, and a
-// connection that closes checkpoints the journal and deletes it, with the shared
-// memory, only when it can lock them for writing: when no one else has the file.
-constexpr off_t kSharedFirst = 0x40000000 + 2;
-constexpr off_t kSharedSize = 510;
-
-// The same read lock, held as an open-file-description lock on a descriptor of the
-// store's own. SQLite's locks are POSIX locks, which belong to the process, and
-// closing any descriptor of the file drops them all: a host that copies the store
-// or opens and closes it through clsFile would let another process's close delete
-// the journal this connection still writes to. A description lock goes only with
-// its description; it conflicts with POSIX locks, SQLite's in this process too, so
-// it is taken in WAL mode only, where SQLite locks the file for writing only to
-// close (and the lock is let go first).
-class DescriptionLock {
- public:
-  DescriptionLock() = default;
-  DescriptionLock(const DescriptionLock&) = delete;
-  DescriptionLock& operator=(const DescriptionLock&) = delete;
-  ~DescriptionLock() { close(); }
-
-  // kBusy: another process holds the file for writing (it is closing it).
-  // kUnavailable: no descriptor, or a file system without such locks.
-  enum class Taken { kHeld, kBusy, kUnavailable };
-  Taken take(const std::string& file) {
-    close();
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd_ < 0) return Taken::kUnavailable;
-    if (set(F_RDLCK)) return Taken::kHeld;
-    const int error = errno;
-    close();
-    return error == EAGAIN || error == EACCES ? Taken::kBusy : Taken::kUnavailable;
-  }
-  bool held() const { return fd_ >= 0; }
-  // Lets the lock go; a child of a fork may share the description, and must not
-  // keep it. The descriptor stays open until close().
-  void unlock() {
-    if (fd_ >= 0) set(F_UNLCK);
-  }
-  // In a child of a fork, without unlock(): the description is the parent's too.
-  // Closing the descriptor drops the process's POSIX locks on the file: callers
-  // hold closeMutex() and have let SQLite's connection go first.
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  bool set(short type) const {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kSharedFirst;
-    lock.l_len = kSharedSize;
-    return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
-  }
-
-  int fd_ = -1;
-};
-
-// Closing a descriptor of a file drops the process's POSIX locks on it, those of
-// other connections to it included: no store closes one while another store of the
-// process is closing its connection (and so may hold SQLite's exclusive lock).
-std::mutex& closeMutex() {
-  static auto* mutex = new std::mutex;  // outlives the stores destroyed at exit
-  return *mutex;
-}
-
-const char* kindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-std::string octal(mode_t mode) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-  return text;
-}
 
 // A path as the path of a file: URI, every byte outside the unreserved ones escaped.
 std::string uriPath(const std::string& path) {
@@ -223,87 +63,6 @@ std::string uriPath(const std::string& path) {
   return uri;
 }
 
-bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
-
-// The home folder of the effective user in the password database; empty if none.
-std::string passwordHome() {
-  std::vector<char> buffer(1024);
-  for (;;) {
-    passwd entry{};
-    passwd* found = nullptr;
-    const int rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
-    if (rc == ERANGE && buffer.size() < (1u << 20)) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (rc != 0 || found == nullptr || found->pw_dir == nullptr) return {};
-    return found->pw_dir;
-  }
-}
-
-// A statement prepared once per connection and kept: preparing costs more than
-// running it. Each use binds afresh and leaves it reset.
-class Statement {
- public:
-  Statement(sqlite3* db, sqlite3_stmt*& cache, const char* sql) {
-    if (cache == nullptr) {
-      rc_ = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cache, nullptr);
-    }
-    stmt_ = cache;
-  }
-  ~Statement() {
-    // A statement that failed to prepare is null, which clear_bindings does not take.
-    if (stmt_ == nullptr) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
-  int rc() const { return rc_ != SQLITE_OK ? rc_ : SQLITE_ERROR; }
-  // Any other text goes as a BLOB of its UTF-16LE bytes, lookups included, so a
-  // key finds the row it wrote.
-  void bind(int index, const String& text) {
-    const int bytes = static_cast<int>(text.size() * 2);
-    if (keptAsText(text)) {
-      sqlite3_bind_text16(stmt_, index, text.data(), bytes, SQLITE_TRANSIENT);
-    } else if constexpr (std::endian::native == std::endian::little) {
-      sqlite3_bind_blob(stmt_, index, text.data(), bytes, SQLITE_TRANSIENT);
-    } else {
-      std::string le;
-      le.reserve(text.size() * 2);
-      for (const char16_t unit : text) {
-        le.push_back(static_cast<char>(unit & 0xFF));
-        le.push_back(static_cast<char>(unit >> 8));
-      }
-      sqlite3_bind_blob(stmt_, index, le.data(), bytes, SQLITE_TRANSIENT);
-    }
-  }
-  int step() { return sqlite3_step(stmt_); }
-  void reset() { sqlite3_reset(stmt_); }  // keeps the bindings
-  // False for a BLOB of an odd length, which this store never writes.
-  bool column(int index, String& out) {
-    if (sqlite3_column_type(stmt_, index) == SQLITE_BLOB) {
-      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
-      if (size % 2 != 0) return false;
-      out.resize(size / 2);
-      for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-      }
-      return true;
-    }
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, index));
-    const int bytes = sqlite3_column_bytes16(stmt_, index);
-    out = text == nullptr ? String() : String(text, static_cast<std::size_t>(bytes) / 2);
-    return true;
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_ = SQLITE_OK;
-};
-
 int pageSize(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
   int size = 0;
@@ -315,99 +74,7 @@ int pageSize(sqlite3* db) {
   return size;
 }
 
-// The connection's authorizer. The WAL index the cache watches stays mapped only
-// while the connection is in WAL mode and not in exclusive locking mode: no
-// statement run on it may change either.
-int keepWalMode(void*, int action, const char* name, const char* value, const char*, const char*) {
-  if (action != SQLITE_PRAGMA || name == nullptr || value == nullptr) return SQLITE_OK;
-  if (sqlite3_stricmp(name, "journal_mode") == 0 && sqlite3_stricmp(value, "wal") != 0) {
-    return SQLITE_DENY;
-  }
-  return sqlite3_stricmp(name, "locking_mode") == 0 ? SQLITE_DENY : SQLITE_OK;
-}
-
-// The header of the WAL index, as SQLite keeps it at the start of the journal's
-// shared memory: two copies of 48 bytes. A writer fills the second, then the
-// first; a reader that finds both the same has one whole header, the check SQLite
-// itself makes. Word 0 is the index format, byte 12 says it is set up.
-using WalHeader = std::array<std::uint32_t, 12>;
-constexpr std::uint32_t kWalIndexFormat = 3007000;
-
-bool readWalHeader(volatile void* region, WalHeader& first) {
-  auto* words = static_cast<std::uint32_t*>(const_cast<void*>(region));
-  WalHeader second;
-  for (std::size_t i = 0; i < first.size(); ++i)
-    first[i] = __atomic_load_n(words + i, __ATOMIC_RELAXED);
-  std::atomic_thread_fence(std::memory_order_acquire);
-  for (std::size_t i = 0; i < second.size(); ++i) {
-    second[i] = __atomic_load_n(words + first.size() + i, __ATOMIC_RELAXED);
-  }
-  unsigned char setUp[4];
-  std::memcpy(setUp, &first[3], sizeof setUp);
-  return first == second && first[0] == kWalIndexFormat && setUp[0] != 0;
-}
-
 }  // namespace
-
-// Values read under one header of the WAL index: (application, section, key) ->
-// the value, or none where the key is not there. Looked up without copying the
-// address.
-struct SqliteSettingsStore::ReadCache {
-  struct Key {
-    String application, section, key;
-  };
-  struct View {
-    const String& application;
-    const String& section;
-    const String& key;
-  };
-  struct Hash {
-    using is_transparent = void;
-    static std::size_t of(const String& a, const String& s, const String& k) {
-      const std::hash<std::u16string_view> hash;
-      std::size_t h = hash(a);
-      h = h * 31 + hash(s);
-      return h * 31 + hash(k);
-    }
-    std::size_t operator()(const Key& k) const { return of(k.application, k.section, k.key); }
-    std::size_t operator()(const View& v) const { return of(v.application, v.section, v.key); }
-  };
-  struct Equal {
-    using is_transparent = void;
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const {
-      return a.key == b.key && a.section == b.section && a.application == b.application;
-    }
-  };
-  /// What an entry costs beyond its units: the node, its Strings, the bucket.
-  static constexpr std::size_t kEntryOverhead = 160;
-  /// A value or a key larger than this is read from the file every time.
-  static constexpr std::size_t kEntryLimit = kCacheBytes / 16;
-
-  // A host reading ever new keys, or large ones (a miss keeps its key), does not
-  // make it grow past kCacheBytes.
-  void put(const String& application, const String& section, const String& key,
-           const std::optional<String>& value) {
-    const std::size_t size = kEntryOverhead + 2 * (application.size() + section.size() +
-                                                   key.size() + (value ? value->size() : 0));
-    if (size > kEntryLimit) return;
-    if (bytes + size > kCacheBytes) forget();
-    if (values.try_emplace(Key{application, section, key}, value).second) bytes += size;
-  }
-  void forget() {
-    values.clear();
-    bytes = 0;
-  }
-  void clear() {
-    forget();
-    tagged = false;
-  }
-
-  WalHeader header{};
-  bool tagged = false;  ///< the values were read under header
-  std::unordered_map<Key, std::optional<String>, Hash, Equal> values;
-  std::size_t bytes = 0;  ///< what the values cost, roughly
-};
 
 // What the connection was opened on, to be checked against what the path names.
 struct SqliteSettingsStore::OpenFiles {
@@ -454,9 +121,9 @@ void SqliteSettingsStore::releaseAllAfterFork(bool child) {
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, std::chrono::milliseconds busyWait)
-    : cache_(std::make_unique<ReadCache>()),
+    : cache_(std::make_unique<sqlite::ReadCache>(kCacheBytes)),
       files_(std::make_unique<OpenFiles>()),
-      path_(absolute(path)),
+      path_(sqlite::absolutePath(path)),
       busyWait_(busyWait) {
   static std::once_flag registered;
   std::call_once(registered, [] {
@@ -491,7 +158,7 @@ void SqliteSettingsStore::disconnect(Close how) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   }
   {
-    std::lock_guard closing(closeMutex());
+    std::lock_guard closing(sqlite::closeMutex());
     if (how != Close::kForked) files_->lock.unlock();
     sqlite3_close_v2(db_);
     files_->lock.close();
@@ -500,11 +167,10 @@ void SqliteSettingsStore::disconnect(Close how) {
   tableReady_ = false;
   writesReady_ = false;
   wal_ = false;
-  walIndex_ = nullptr;
+  cache_->stop();
   files_->wal.reset();
   files_->shm.reset();
   files_->immutable = false;
-  cache_->clear();
 }
 
 // Once the connection is in WAL mode with its journals open: the lock that keeps
@@ -578,46 +244,15 @@ void SqliteSettingsStore::noticeWal() {
   holdFiles();
 }
 
-// Called once a read has run in WAL mode, so that SQLite has the journal's shared
-// memory mapped already: region 0 is then looked up, never created. SQLite keeps it
-// mapped while the connection is in WAL mode and not in exclusive locking mode (which
-// keeps the index in its heap instead); the connection's authorizer refuses any
-// statement that would change either (keepWalMode), and both are checked here.
+// Called once a read has run in WAL mode; the cache takes it from there.
 void SqliteSettingsStore::watchChanges() {
   if (!wal_ || files_->immutable) return;
   std::vector<std::string> journal;
   std::vector<std::string> locking;
   exec("PRAGMA journal_mode", kUnreadable, &journal);
   exec("PRAGMA locking_mode", kUnreadable, &locking);
-  if (journal.empty() || journal[0] != "wal" || locking.empty() || locking[0] != "normal") return;
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-      file == nullptr) {
-    return;
-  }
-  const sqlite3_io_methods* io = file->pMethods;
-  if (io == nullptr || io->iVersion < 2 || io->xShmMap == nullptr) return;
-  volatile void* region = nullptr;
-  constexpr int kRegionSize = 32 * 1024;
-  if (io->xShmMap(file, 0, kRegionSize, 0, &region) == SQLITE_OK) walIndex_ = region;
-}
-
-// Every commit, by any process, rewrites the WAL index's header before it returns:
-// values read under the header as it is now are still what the file holds. A
-// commit cut short by a killed writer either never reached the header (and is not
-// there for any reader) or is completed by the next reader's recovery, which
-// rewrites the header too; a header caught mid-update sends the read to the file.
-bool SqliteSettingsStore::cacheCurrent() {
-  WalHeader now;
-  if (walIndex_ == nullptr || !readWalHeader(walIndex_, now)) {
-    cache_->clear();
-    return false;
-  }
-  if (cache_->tagged && now == cache_->header) return true;
-  cache_->forget();
-  cache_->header = now;
-  cache_->tagged = true;
-  return false;
+  cache_->watch(db_, journal.empty() ? std::string() : journal[0],
+                locking.empty() ? std::string() : locking[0]);
 }
 
 std::string SqliteSettingsStore::defaultPath() {
@@ -630,7 +265,7 @@ std::string SqliteSettingsStore::defaultPath() {
   if (const char* h = std::getenv("HOME"); h != nullptr && *h == '/') {
     home = h;
   } else {
-    home = passwordHome();
+    home = sqlite::passwordHome();
   }
   if (home.empty() || home[0] != '/') {
     throw Error(err::kPathNotFound, u"SettingsStore",
@@ -643,48 +278,12 @@ std::string SqliteSettingsStore::defaultPath() {
 }
 
 void SqliteSettingsStore::fail(const std::string& what, const std::string& reason) const {
-  throw Error(err::kPathFileAccessError, u"SettingsStore",
-              fromUtf8("Settings store " + path_ + ": " + what + ": " + reason));
+  sqlite::fail(path_, what, reason);
 }
 
-// Faults of the machine are named as such, so that a healthy file is never called
-// damaged because the disk is full or another process holds it.
 std::pair<std::string, std::string> SqliteSettingsStore::explain(const std::string& what,
                                                                  int rc) const {
-  const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-  const int primary = rc & 0xFF;
-  // The system's error is kept from the last call that failed, which may not be this one.
-  const int error = db_ != nullptr && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)
-                        ? sqlite3_system_errno(db_)
-                        : 0;
-  if (isBusy(rc)) {
-    const auto ms = busyWait_.count();
-    return {"the store is busy (locked by another process)",
-            "gave up after waiting " +
-                (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms")};
-  }
-  if (primary == SQLITE_FULL || error == ENOSPC || error == EDQUOT) {
-    return {"the disk is full", message};
-  }
-  if (primary == SQLITE_READONLY || error == EROFS) {
-    return {"the store is read-only", readOnlyReason_.empty() ? message : readOnlyReason_};
-  }
-  const std::string detail =
-      message + (error != 0 ? std::string(" (") + std::strerror(error) + ")" : "");
-  switch (primary) {
-    case SQLITE_CANTOPEN:
-      return {"cannot open", detail};
-    case SQLITE_IOERR:
-      return {"cannot read or write the file", detail};
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return {"permission denied", detail};
-    case SQLITE_NOMEM:
-      return {"out of memory", detail};
-    default:
-      break;
-  }
-  return {what, message};
+  return sqlite::explain(db_, what, rc, busyWait_, readOnlyReason_);
 }
 
 void SqliteSettingsStore::fail(const std::string& what, int rc) const {
@@ -702,17 +301,7 @@ void SqliteSettingsStore::refuse(const std::string& what, int rc) {
   refuse(text, reason);
 }
 
-// Sleeps a little, more as the wait goes on; false once the call's time is up.
-bool SqliteSettingsStore::pause(int tries) {
-  static constexpr std::array<int, 8> kDelaysMs = {1, 2, 5, 10, 15, 20, 25, 50};
-  const auto now = std::chrono::steady_clock::now();
-  if (now >= deadline_) return false;
-  const auto delay = std::chrono::milliseconds(
-      kDelaysMs[std::min<std::size_t>(static_cast<std::size_t>(tries), kDelaysMs.size() - 1)]);
-  std::this_thread::sleep_for(
-      std::min<std::chrono::steady_clock::duration>(delay, deadline_ - now));
-  return true;
-}
+bool SqliteSettingsStore::pause(int tries) { return sqlite::pauseUntil(deadline_, tries); }
 
 int SqliteSettingsStore::onBusy(void* self, int tries) {
   return static_cast<SqliteSettingsStore*>(self)->pause(tries) ? 1 : 0;
@@ -776,27 +365,11 @@ SqliteSettingsStore::Owner SqliteSettingsStore::identify() {
 
 // Checks that the store's folder is the user's alone; its real path, and file_.
 std::string SqliteSettingsStore::checkFolder() {
-  const std::string folder = folderOf(path_);
-  // SQLite names the journals after the file and checks only the file for a link:
-  // the folder is taken as it really is once, so that every later look at the
-  // file and its journals names the same ones.
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
-  if (real == nullptr) fail("cannot use the folder " + folder, std::strerror(errno));
-  const std::string realFolder = real.get();
-  file_ = (realFolder == "/" ? "" : realFolder) + "/" + nameOf(path_);
-  struct stat info {};
-  if (::stat(realFolder.c_str(), &info) != 0)
-    fail("cannot use the folder " + folder, std::strerror(errno));
-  if (info.st_uid != ::geteuid()) {
-    fail("the folder " + folder + " belongs to another user",
-         "its owner is user " + std::to_string(info.st_uid) + ", not " +
-             std::to_string(::geteuid()) + "; the store's folder must be the user's own");
-  }
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    fail("the folder " + folder + " is writable by others",
-         "its mode is " + octal(info.st_mode) +
-             "; the store's folder must be writable by its user alone");
-  }
+  // The folder is taken as it really is once, so that every later look at the file
+  // and its journals names the same ones.
+  const std::string realFolder = sqlite::realFolderOf(path_);
+  file_ = (realFolder == "/" ? "" : realFolder) + "/" + sqlite::nameOf(path_);
+  sqlite::checkOwnFolder(path_, realFolder);
   return realFolder;
 }
 
@@ -805,39 +378,12 @@ std::string SqliteSettingsStore::checkFolder() {
 void SqliteSettingsStore::openFile() {
   if (path_.empty()) fail("cannot open", "the path is empty");
   if (path_[0] != '/') fail("cannot open", "the path is relative, and the working folder unknown");
-  if (!makeFolders(path_)) {
-    throw Error(err::kPathNotFound, u"SettingsStore",
-                fromUtf8("Settings store " + path_ +
-                         ": cannot create its folder: " + std::strerror(errno)));
+  if (!sqlite::makeFolders(path_)) {
+    sqlite::fail(path_, "cannot create its folder", std::strerror(errno), err::kPathNotFound);
   }
-  const std::string folder = folderOf(path_);
+  const std::string folder = sqlite::folderOf(path_);
   const std::string realFolder = checkFolder();
-  struct stat info {};
-  // A new file is made 0600 under another name and linked into place: were this
-  // process to open and close the store itself, the close would drop every POSIX
-  // lock it holds on the file, those of another connection to it included. A file
-  // system without hard links gets the file made in place.
-  for (int tries = 0;; ++tries) {
-    if (::lstat(file_.c_str(), &info) == 0) break;
-    if (errno != ENOENT || tries == 3) fail("cannot open", std::strerror(errno));
-    std::string temporary = file_ + ".new-XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) fail("cannot create the file", std::strerror(errno));
-    ::close(fd);
-    const bool linked = ::link(temporary.c_str(), file_.c_str()) == 0 || errno == EEXIST;
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    if (linked) continue;
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
-      fail("cannot create the file", std::strerror(error));
-    }
-    fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) fail("cannot create the file", std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-  }
-  if (!S_ISREG(info.st_mode))
-    fail("not a regular file", std::string("it is ") + kindOf(info.st_mode));
-  files_->file = Stamp(info);
+  files_->file = Stamp(sqlite::ownFile(path_, file_));
   readOnly_ = false;
   readOnlyReason_.clear();
   if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -855,17 +401,9 @@ void SqliteSettingsStore::openFile() {
     readOnlyReason_ = "its folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
     return;
   }
-  // A reader of a file it could not write made the journals with the file's mode
-  // then; SQLite would open them read-only for good. They are the user's, in the
-  // user's own folder: they get the mode the store always gives them.
-  for (const char* side : {"-wal", "-shm"}) {
-    struct stat journal {};
-    const std::string name = file_ + side;
-    if (::lstat(name.c_str(), &journal) == 0 && S_ISREG(journal.st_mode) &&
-        journal.st_uid == ::geteuid() && (journal.st_mode & 0600) != 0600) {
-      ::chmod(name.c_str(), 0600);
-    }
-  }
+  // This user can write the file: journals left unwritable by a reader are made
+  // writable again.
+  sqlite::repairJournalModes(file_);
 }
 
 // No file at the path, nor perhaps its folder: nothing to read. A folder that is
@@ -875,7 +413,7 @@ void SqliteSettingsStore::openFile() {
 bool SqliteSettingsStore::absent() {
   struct stat info {};
   if (::lstat(path_.c_str(), &info) == 0 || errno != ENOENT) return false;
-  const std::string folder = folderOf(path_);
+  const std::string folder = sqlite::folderOf(path_);
   if (::stat(folder.c_str(), &info) != 0) return errno == ENOENT;
   checkFolder();
   return true;
@@ -903,7 +441,7 @@ void SqliteSettingsStore::openConnection() {
     db_ = db;
     if (rc != SQLITE_OK) refuse("cannot open", rc);
     sqlite3_busy_handler(db_, &SqliteSettingsStore::onBusy, this);
-    sqlite3_set_authorizer(db_, &keepWalMode, nullptr);
+    sqlite::ReadCache::guard(db_);
   };
   // A read-only connection would make the -wal and -shm files it reads a WAL store
   // through, with the file's mode (and a folder it cannot write would not let it).
@@ -1051,12 +589,13 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
   deadline_ = std::chrono::steady_clock::now() + busyWait_;
   if (connection(Access::kRead) == nullptr) return defaultValue;
   // The header is read before the file: a value read now is at least that new.
-  if (tableReady_ && cacheCurrent()) {
-    const auto it = cache_->values.find(ReadCache::View{application, section, key});
-    if (it != cache_->values.end()) return it->second ? *it->second : defaultValue;
+  if (tableReady_ && cache_->current()) {
+    if (const auto* kept = cache_->find(application, section, key)) {
+      return *kept ? **kept : defaultValue;
+    }
   }
   if (!checkFiles(Access::kRead) || !hasTable()) return defaultValue;
-  cacheCurrent();
+  cache_->current();
   std::optional<String> found;
   {
     Statement select(
@@ -1075,9 +614,9 @@ String SqliteSettingsStore::read(const String& application, const String& sectio
     }
   }
   noticeWal();
-  if (walIndex_ == nullptr && wal_) {
+  if (!cache_->watching() && wal_) {
     watchChanges();
-  } else if (cache_->tagged) {
+  } else if (cache_->tagged()) {
     cache_->put(application, section, key, found);
   }
   return found ? *std::move(found) : defaultValue;

@@ -16,6 +16,10 @@ struct sqlite3_stmt;
 
 namespace ra_riz {
 
+namespace sqlite {
+class ReadCache;
+}
+
 /// Application, section, key and value are kept exactly, unit for unit.
 class SettingsStore {
  public:
@@ -164,21 +168,14 @@ class SqliteSettingsStore : public SettingsStore {
   [[noreturn]] void refuse(const std::string& what, const std::string& reason);
   [[noreturn]] void refuse(const std::string& what, int rc);
 
-  /// Under mutex_ too. The WAL index's header as read now, and whether it is the
-  /// one the cached values were read under (false clears them).
-  bool cacheCurrent();
+  /// Under mutex_ too: once a read has run, the cache starts watching for commits.
   void watchChanges();
 
   /// A fork waits for every live store's call under way; the child marks them.
   static void holdAllForFork();
   static void releaseAllAfterFork(bool child);
 
-  struct ReadCache;
-  std::unique_ptr<ReadCache> cache_;
-  /// Region 0 of the WAL's shared memory. Valid while db_ is this process's own
-  /// connection in WAL mode, which nothing run on it may change: set by
-  /// watchChanges() alone, cleared by disconnect().
-  volatile void* walIndex_ = nullptr;
+  std::unique_ptr<sqlite::ReadCache> cache_;
   std::unique_ptr<OpenFiles> files_;
 
   std::mutex mutex_;

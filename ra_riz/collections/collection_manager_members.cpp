@@ -1,0 +1,68 @@
+// ISort and CollecionManager by name.
+#include "ra_riz/collections/collection_manager.h"
+
+#include "ra_riz/model/member_table.h"
+
+namespace ra_riz {
+namespace {
+
+using M = InvokeKind;
+
+// The predicates take their two values by reference.
+template <Boolean (ISort::*Predicate)(Variant&, Variant&)>
+Variant callPredicate(ISort& s, CallArgs& a) {
+  Variant first = a.get<Variant>(0);
+  Variant second = a.get<Variant>(1);
+  const Boolean answer = (s.*Predicate)(first, second);
+  a.set(0, first);
+  a.set(1, second);
+  return answer;
+}
+
+constexpr MemberEntry<ISort> kSortMembers[] = {
+    Members<ISort>::member<&ISort::Greater>(u"Greater", u"inout SmallerValue, inout GreaterValue",
+                                            u"True when GreaterValue sorts after SmallerValue."),
+    Members<ISort>::member<&ISort::Smaller>(u"Smaller", u"inout SmallerValue, inout GreaterValue",
+                                            u"True when SmallerValue sorts before GreaterValue."),
+    Members<ISort>::member<&ISort::Equal>(u"Equal", u"inout Value1, inout Value2",
+                                          u"True when the two values sort as equal."),
+};
+[[maybe_unused]] const bool kISortListed = listMembers<ISort>(u"ISort", kSortMembers);
+
+constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
+    Members<CollecionManager>::member<&CollecionManager::GainToBack>(
+        u"GainToBack", u"inout Item, Key?",
+        u"Inserts Item at its place and returns its 1-based position."),
+    Members<CollecionManager>::custom(u"Collection", M::PropertySet, u"value: Object", u"",
+                                      u"The collection GainToBack inserts into.",
+                                      [](CollecionManager& m, CallArgs& a) -> Variant {
+                                        m.Collection(a.get<Object>(0));
+                                        return {};
+                                      }),
+    Members<CollecionManager>::custom(
+        u"Collection", M::PropertyGet, u"", u"Object", u"The collection GainToBack inserts into.",
+        [](CollecionManager& m, CallArgs&) -> Variant { return m.Collection(); }),
+    Members<CollecionManager>::custom(u"Sort", M::PropertySet, u"value: ISort", u"",
+                                      u"The predicate GainToBack orders by.",
+                                      [](CollecionManager& m, CallArgs& a) -> Variant {
+                                        m.Sort(a.object<ISort>(0));
+                                        return {};
+                                      }),
+    Members<CollecionManager>::custom(
+        u"Sort", M::PropertyGet, u"", u"ISort", u"The predicate GainToBack orders by.",
+        [](CollecionManager& m, CallArgs&) -> Variant { return Object(m.Sort()); }),
+};
+[[maybe_unused]] const bool kCollecionManagerListed =
+    listMembers<CollecionManager>(u"CollecionManager", kManagerMembers);
+
+}  // namespace
+
+Variant ISort::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<ISort>(*this, kSortMembers, name, kind, args);
+}
+
+Variant CollecionManager::invoke(StringView name, InvokeKind kind, std::span<Variant> args) {
+  return invokeByTable<CollecionManager>(*this, kManagerMembers, name, kind, args);
+}
+
+}  // namespace ra_riz

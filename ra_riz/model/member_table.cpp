@@ -1,0 +1,115 @@
+// The member tables' shared part: names matched as hosts spell them, arguments
+// written back, declared defaults, and the listings of every type's members.
+#include "ra_riz/model/member_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
+
+namespace ra_riz {
+
+bool sameMemberName(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i];
+    char16_t y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::vector<std::size_t>& detail::writtenBack() {
+  thread_local std::vector<std::size_t> written;
+  return written;
+}
+
+const std::vector<std::size_t>& writtenBackByLastCall() { return detail::writtenBack(); }
+
+namespace {
+
+// Type name -> members. Filled as the tables' files load, read by hosts at any time.
+struct MemberLists {
+  std::mutex mutex;
+  std::map<String, std::vector<MemberInfo>, std::less<>> byType;
+};
+MemberLists& memberLists() {
+  static MemberLists lists;
+  return lists;
+}
+
+}  // namespace
+
+Variant declaredDefault(std::u16string_view text) {
+  if (text.empty()) return {};
+  if (text == u"true") return Variant(true);
+  if (text == u"false") return Variant(false);
+  if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
+    return Variant(String(text.substr(1, text.size() - 2)));
+  }
+  const std::string number = toUtf8(text);
+  double value = 0;
+  const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (fault != std::errc() || end != number.data() + number.size()) {
+    throw Error(err::kTypeMismatch, u"declaredDefault", u"not a default: " + String(text));
+  }
+  if (value == std::trunc(value) && value >= INT32_MIN && value <= INT32_MAX &&
+      number.find_first_of(".eE") == std::string::npos) {
+    return Variant(static_cast<Long>(value));
+  }
+  return Variant(value);
+}
+
+std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types) {
+  std::vector<ParamInfo> params;
+  forEachParam(declaration, [&](std::size_t i, const ParamDecl& p) {
+    params.push_back({String(p.name), p.dir, p.optional, String(p.defaultText),
+                      String(types != nullptr ? std::u16string_view(types[i]) : p.type)});
+  });
+  return params;
+}
+
+void detail::recordMembers(StringView typeName, std::vector<MemberInfo> members) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  lists.byType.try_emplace(String(typeName), std::move(members));
+}
+
+std::vector<MemberInfo> membersOf(StringView typeName) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  const auto found = lists.byType.find(typeName);
+  return found == lists.byType.end() ? std::vector<MemberInfo>{} : found->second;
+}
+
+const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  const auto type = lists.byType.find(typeName);
+  if (type == lists.byType.end()) return nullptr;
+  const auto reads = [](InvokeKind k) {
+    return k == InvokeKind::Method || k == InvokeKind::PropertyGet;
+  };
+  const MemberInfo* found = nullptr;
+  for (const MemberInfo& info : type->second) {
+    if (!sameMemberName(info.name, name) || reads(info.kind) != reads(kind)) continue;
+    if (found == nullptr || info.kind == kind) found = &info;
+  }
+  return found;
+}
+
+std::vector<String> typesWithMembers() {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  std::vector<String> names;
+  names.reserve(lists.byType.size());
+  for (const auto& [name, members] : lists.byType) names.push_back(name);
+  return names;
+}
+
+}  // namespace ra_riz
