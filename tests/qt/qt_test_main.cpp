@@ -6,6 +6,16 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#if QT_VERSION_MAJOR == 5
+// Qt 5's offscreen platform leaves its screen and the objects around it behind at
+// exit, which LeakSanitizer reports for every process. Only the Qt 5 run passes
+// over Qt 5's own allocations; the same tests run against Qt 6 with every leak
+// reported.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libqoffscreen.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
