@@ -149,6 +149,11 @@ double heapPerItem(std::size_t items, const std::function<void(std::function<voi
 // that scripts/bench reads.
 void reportMemory() {
   testing::Sandbox sandbox;
+  // What each item costs before any heap: a Variant in place, and a collection's
+  // node (one heap block per item, plus the allocator's header and the chunk's
+  // pointer to it).
+  std::printf("memory size/Variant %zu\n", sizeof(Variant));
+  std::printf("memory size/Collection-node %zu\n", Collection::kNodeSize);
   constexpr std::size_t n = 1000000;
   for (const int kind : {0, 1}) {
     const char* name = kind == 0 ? "doubles" : "strings";

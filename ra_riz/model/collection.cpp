@@ -7,6 +7,8 @@
 
 namespace ra_riz {
 
+static_assert(Collection::kNodeSize <= 48, "a node per item: keep it small");
+
 // Entries an iterator still stands on outlive the collection, detached, so that
 // the loop ends at its next step instead of reading the freed chunks.
 Collection::~Collection() {
@@ -29,7 +31,7 @@ void Collection::detach(Node* node, Node* next) {
     delete node;
     return;
   }
-  node->chunk = nullptr;
+  node->member = false;
   node->next = next;
   if (next != nullptr) ++next->holders;
   --node->holders;
@@ -46,7 +48,8 @@ void Collection::renumberFrom(std::size_t chunk) {
 Collection::const_iterator& Collection::const_iterator::operator++() {
   Node* const from = node_;
   Node* to = nullptr;
-  if (const Chunk* chunk = from->chunk) {
+  if (from->member) {
+    const Chunk* chunk = from->chunk;
     // The entry is where it was last seen unless the loop's body moved it.
     if (offset_ >= chunk->items.size() || chunk->items[offset_] != from) {
       offset_ = static_cast<std::size_t>(std::find(chunk->items.begin(), chunk->items.end(), from) -
@@ -60,7 +63,7 @@ Collection::const_iterator& Collection::const_iterator::operator++() {
     }
   } else {
     to = from->next;
-    while (to != nullptr && to->chunk == nullptr) to = to->next;
+    while (to != nullptr && !to->member) to = to->next;
     offset_ = 0;
   }
   if (to != nullptr) ++to->holders;
@@ -163,20 +166,30 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
   if (!before.isMissing() && !after.isMissing()) {
     throw Error(err::kInvalidProcedureCall, u"Collection");
   }
-  std::unique_ptr<String> text;
+  const String* k = nullptr;
   if (!key.isMissing()) {
-    const String* k = key.getIf<String>();
+    k = key.getIf<String>();
     if (k == nullptr) throw Error(err::kTypeMismatch, u"Collection");
     if (byKey_.contains(*k)) throw Error(err::kDuplicateKey, u"Collection");
-    text = std::make_unique<String>(*k);
   }
   std::size_t at = static_cast<std::size_t>(Count());
   if (!before.isMissing()) at = positionOf(before);
   if (!after.isMissing()) at = positionOf(after) + 1;
   auto node = std::make_unique<Node>();
   node->value = item;
-  node->key = std::move(text);
-  if (node->key) byKey_.emplace(*node->key, node.get());
+  if (k != nullptr) {
+    // Both maps first, so that a failure leaves the collection as it was. The key
+    // may have come in use meanwhile: finding the position may run a host's code.
+    const auto [entry, added] = byKey_.emplace(*k, node.get());
+    if (!added) throw Error(err::kDuplicateKey, u"Collection");
+    try {
+      keyOf_.emplace(node.get(), &entry->first);
+    } catch (...) {
+      byKey_.erase(entry);
+      throw;
+    }
+    node->keyed = true;
+  }
   insertAt(at, node.release());
 }
 
@@ -211,12 +224,17 @@ void Collection::dropHeld() {
     eraseAt(count_ - 1);
   }
   byKey_.clear();
+  keyOf_.clear();
 }
 
 void Collection::Remove(const Variant& index) {
   const std::size_t at = positionOf(index);
   const Node* node = nodeAt(at);
-  if (node->key) byKey_.erase(*node->key);
+  if (node->keyed) {
+    const auto key = keyOf_.find(node);
+    byKey_.erase(byKey_.find(*key->second));
+    keyOf_.erase(key);
+  }
   eraseAt(at);
 }
 

@@ -91,14 +91,22 @@ class Collection : public Dispatch {
   ///
   /// A node counts its holders: the collection while it is a member, each iterator
   /// standing on it, and a removed node whose `next` names it. Removing a node that
-  /// is held elsewhere only detaches it (chunk null) and lets the last holder free it.
+  /// is held elsewhere only detaches it (no longer a member) and lets the last holder
+  /// free it.
+  ///
+  /// Nodes are one heap block per item, so they are kept small: a member needs its
+  /// chunk and a removed node its successor, never both, and the key of a keyed
+  /// item lives in the collection's maps.
   struct Chunk;
   struct Node {
     Variant value;
-    std::unique_ptr<String> key;  ///< most items have none: a pointer keeps nodes small
-    Chunk* chunk = nullptr;       ///< null once removed
-    Node* next = nullptr;         ///< once removed: the member that followed it, held
+    union {
+      Chunk* chunk = nullptr;  ///< while a member
+      Node* next;              ///< once removed: the member that followed it, held
+    };
     std::uint32_t holders = 1;
+    bool member = true;
+    bool keyed = false;  ///< has an entry in keyOf_
   };
   struct Chunk {
     std::vector<Node*> items;
@@ -122,6 +130,13 @@ class Collection : public Dispatch {
   ChunkSums sums_;  ///< of the chunk sizes
   std::size_t count_ = 0;
   std::unordered_map<String, Node*> byKey_;
+  /// The key of each keyed member, pointing at byKey_'s own copy of it.
+  std::unordered_map<const Node*, const String*> keyOf_;
+
+ public:
+  /// The size of one item's node, for the memory report (the heap adds its own
+  /// header to each block).
+  static constexpr std::size_t kNodeSize = sizeof(Node);
 };
 
 /// Holds the entry it stands on, not a position (see the rule at the top).

@@ -75,15 +75,15 @@ std::optional<Decimal> Decimal::make(bool negative, Magnitude magnitude, int sca
   if (magnitude >= kLimit || scale < 0 || scale > kMaxScale) return std::nullopt;
   Decimal d;
   d.negative_ = negative && magnitude != 0;
-  d.magnitude_ = magnitude;
-  d.scale_ = scale;
+  d.setMagnitude(magnitude);
+  d.scale_ = static_cast<std::uint8_t>(scale);
   return d;
 }
 
 Decimal Decimal::fromInteger(std::int64_t value) {
   Decimal d;
   d.negative_ = value < 0;
-  d.magnitude_ = value < 0 ? Magnitude(-(value + 1)) + 1 : Magnitude(value);
+  d.setMagnitude(value < 0 ? Magnitude(-(value + 1)) + 1 : Magnitude(value));
   return d;
 }
 
@@ -180,7 +180,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
 
 std::string Decimal::toString(char decimalSeparator) const {
   std::string digits;
-  Magnitude m = magnitude_;
+  Magnitude m = magnitude();
   do {
     digits.push_back(static_cast<char>('0' + static_cast<int>(m % 10)));
     m /= 10;
@@ -193,13 +193,13 @@ std::string Decimal::toString(char decimalSeparator) const {
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     if (!fraction.empty()) digits += decimalSeparator + fraction;
   }
-  return (negative_ && magnitude_ != 0 ? "-" : "") + digits;
+  return (negative_ && !isZero() ? "-" : "") + digits;
 }
 
 std::optional<std::int64_t> Decimal::roundToWhole() const {
   const Magnitude unit = pow10(scale_);
-  Magnitude whole = magnitude_ / unit;
-  const Magnitude rest = magnitude_ % unit;
+  Magnitude whole = magnitude() / unit;
+  const Magnitude rest = magnitude() % unit;
   if (rest * 2 > unit || (rest * 2 == unit && (whole & 1) != 0)) ++whole;
   if (whole > Magnitude(INT64_MAX)) return std::nullopt;
   const auto value = static_cast<std::int64_t>(whole);
@@ -214,8 +214,8 @@ double Decimal::toDouble() const {
 }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
-  const bool an = a.negative_ && a.magnitude_ != 0;
-  const bool bn = b.negative_ && b.magnitude_ != 0;
+  const bool an = a.negative_ && !a.isZero();
+  const bool bn = b.negative_ && !b.isZero();
   if (an != bn) return an ? std::strong_ordering::less : std::strong_ordering::greater;
   const auto m = compareMagnitudes(a, b);
   return an ? 0 <=> m : m;

@@ -39,11 +39,11 @@ class Decimal {
   /// fromDigits and parse drop trailing fractional zeros; a zero is never negative.
   ///@{
   bool negative() const { return negative_; }
-  Magnitude magnitude() const { return magnitude_; }
+  Magnitude magnitude() const { return (Magnitude{high_} << 64) | low_; }
   int scale() const { return scale_; }
   ///@}
   /// Whether the value is 0, at any scale.
-  bool isZero() const { return magnitude_ == 0; }
+  bool isZero() const { return low_ == 0 && high_ == 0; }
 
   /// Canonical text: optional '-', no leading zeros, no trailing fractional zeros,
   /// '.' as separator, no grouping; zero is "0".
@@ -62,10 +62,19 @@ class Decimal {
   ///@}
 
  private:
+  void setMagnitude(Magnitude m) {
+    low_ = static_cast<std::uint64_t>(m);
+    high_ = static_cast<std::uint32_t>(m >> 64);
+  }
+
+  // Packed in 16 bytes at 8-byte alignment (a 128-bit member would double the
+  // alignment and make the class 32 bytes), so that it fits a Variant's payload.
+  std::uint64_t low_ = 0;   ///< magnitude bits 0..63
+  std::uint32_t high_ = 0;  ///< magnitude bits 64..95
+  std::uint8_t scale_ = 0;
   bool negative_ = false;
-  Magnitude magnitude_ = 0;
-  int scale_ = 0;
 };
+static_assert(sizeof(Decimal) == 16 && alignof(Decimal) == 8);
 
 /// Exact comparison of a decimal with a double; nullopt when the double is NaN.
 std::optional<std::strong_ordering> compareExact(const Decimal& a, double b);

@@ -20,6 +20,111 @@ ArrayBox::~ArrayBox() = default;
 
 namespace {
 
+// Counts one more holder, unless the count is at its ceiling.
+bool holdText(detail::SharedText* text) {
+  // Relaxed: the new holder reaches the text through a holder that already sees it.
+  if (text->holders.fetch_add(1, std::memory_order_relaxed) < detail::SharedText::kMaxHolders) {
+    return true;
+  }
+  text->holders.fetch_sub(1, std::memory_order_relaxed);
+  return false;
+}
+
+}  // namespace
+
+Variant::Variant(VariantArray v) {
+  new (&u_.array) ArrayBox(std::move(v));
+  kind_ = Kind::Array;
+}
+
+void Variant::copyHeld(const Variant& other) {
+  switch (other.kind_) {
+    case Kind::String: {
+      detail::SharedText* text = other.u_.text;
+      if (text->exclusive || !holdText(text)) text = new detail::SharedText(text->text);
+      u_.text = text;
+      break;
+    }
+    case Kind::Object:
+      new (&u_.object) Object(other.u_.object);
+      break;
+    case Kind::Array:
+      new (&u_.array) ArrayBox(other.u_.array);
+      break;
+    default:
+      copyInPlace(other);
+      return;
+  }
+  kind_ = other.kind_;
+}
+
+void Variant::release() noexcept {
+  const Kind kind = std::exchange(kind_, Kind::Empty);
+  switch (kind) {
+    case Kind::String:
+      // Acquire-release: the last holder must see every other holder's reads done
+      // before it frees the buffer.
+      if (u_.text->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete u_.text;
+      break;
+    case Kind::Object:
+      u_.object.~Object();
+      break;
+    case Kind::Array:
+      u_.array.~ArrayBox();
+      break;
+    default:
+      break;
+  }
+  new (&u_.empty) Empty{};
+}
+
+void Variant::ownText() {
+  detail::SharedText* text = u_.text;
+  // Only this Variant can add holders to a buffer it holds alone, so a count of 1
+  // stays 1 while the writer uses the pointer.
+  if (text->holders.load(std::memory_order_acquire) != 1) {
+    auto* own = new detail::SharedText(text->text);
+    if (text->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete text;
+    u_.text = text = own;
+  }
+  text->exclusive = true;
+}
+
+template <typename F>
+decltype(auto) Variant::visit(F&& f) const {
+  switch (kind_) {
+    case Kind::Empty:
+      return f(u_.empty);
+    case Kind::Null:
+      return f(u_.null);
+    case Kind::Missing:
+      return f(u_.missing);
+    case Kind::Integer:
+      return f(u_.integer);
+    case Kind::Long:
+      return f(u_.long_);
+    case Kind::Single:
+      return f(u_.single);
+    case Kind::Double:
+      return f(u_.double_);
+    case Kind::Decimal:
+      return f(u_.decimal);
+    case Kind::Boolean:
+      return f(u_.boolean);
+    case Kind::Byte:
+      return f(u_.byte);
+    case Kind::String:
+      return f(u_.text->text);
+    case Kind::Object:
+      return f(u_.object);
+    case Kind::Array:
+      return f(u_.array);
+  }
+  __builtin_unreachable();
+}
+
+namespace {
+
 template <class... Fs>
 struct Overloaded : Fs... {
   using Fs::operator()...;
@@ -94,22 +199,21 @@ std::optional<std::strong_ordering> compareNumeric(const Numeric& a, const Numer
 }  // namespace
 
 VarType Variant::varType() const {
-  return std::visit(Overloaded{
-                        [](const Empty&) { return VarType::Empty; },
-                        [](const Null&) { return VarType::Null; },
-                        [](const Missing&) { return VarType::Missing; },
-                        [](const Integer&) { return VarType::Integer; },
-                        [](const Long&) { return VarType::Long; },
-                        [](const Single&) { return VarType::Single; },
-                        [](const Double&) { return VarType::Double; },
-                        [](const Decimal&) { return VarType::Decimal; },
-                        [](const String&) { return VarType::String; },
-                        [](const Boolean&) { return VarType::Boolean; },
-                        [](const Byte&) { return VarType::Byte; },
-                        [](const Object&) { return VarType::Object; },
-                        [](const ArrayBox&) { return VarType::Array; },
-                    },
-                    value_);
+  return visit(Overloaded{
+      [](const Empty&) { return VarType::Empty; },
+      [](const Null&) { return VarType::Null; },
+      [](const Missing&) { return VarType::Missing; },
+      [](const Integer&) { return VarType::Integer; },
+      [](const Long&) { return VarType::Long; },
+      [](const Single&) { return VarType::Single; },
+      [](const Double&) { return VarType::Double; },
+      [](const Decimal&) { return VarType::Decimal; },
+      [](const String&) { return VarType::String; },
+      [](const Boolean&) { return VarType::Boolean; },
+      [](const Byte&) { return VarType::Byte; },
+      [](const Object&) { return VarType::Object; },
+      [](const ArrayBox&) { return VarType::Array; },
+  });
 }
 
 String Variant::typeName() const {
@@ -139,7 +243,7 @@ String Variant::typeName() const {
     case VarType::Array:
       return u"Variant()";
     case VarType::Object: {
-      const Object& o = std::get<Object>(value_);
+      const Object& o = u_.object;
       return o ? o->typeName() : u"Nothing";
     }
   }
@@ -149,47 +253,41 @@ String Variant::typeName() const {
 bool Variant::isNumeric() const { return numericOf(*this).has_value(); }
 
 const VariantArray* Variant::array() const {
-  const ArrayBox* box = std::get_if<ArrayBox>(&value_);
-  return box ? &box->get() : nullptr;
+  return kind_ == Kind::Array ? &u_.array.get() : nullptr;
 }
 
-VariantArray* Variant::array() {
-  ArrayBox* box = std::get_if<ArrayBox>(&value_);
-  return box ? &box->get() : nullptr;
-}
+VariantArray* Variant::array() { return kind_ == Kind::Array ? &u_.array.get() : nullptr; }
 
 const Object& Variant::object() const {
-  const Object* o = std::get_if<Object>(&value_);
-  if (o == nullptr) throw Error(err::kTypeMismatch);
-  return *o;
+  if (kind_ != Kind::Object) throw Error(err::kTypeMismatch);
+  return u_.object;
 }
 
 String Variant::toText() const {
   Variant holder;
   const Variant& v = resolveDefault(*this, holder);
   const auto locale = platform::userLocale();
-  return std::visit(Overloaded{
-                        [](const Empty&) -> String { return {}; },
-                        [](const Null&) -> String { throw Error(err::kInvalidUseOfNull); },
-                        [](const Missing&) -> String { throw Error(err::kTypeMismatch); },
-                        [](const Integer& x) { return fromAscii(std::to_string(x)); },
-                        [](const Long& x) { return fromAscii(std::to_string(x)); },
-                        [](const Byte& x) { return fromAscii(std::to_string(x)); },
-                        [&](const Single& x) { return locale->numberToText(x); },
-                        [&](const Double& x) { return locale->numberToText(x); },
-                        [&](const Decimal& x) {
-                          String text = fromAscii(x.toString('.'));
-                          for (auto& c : text) {
-                            if (c == u'.') c = locale->decimalSeparator();
-                          }
-                          return text;
-                        },
-                        [](const String& x) { return x; },
-                        [](const Boolean& x) -> String { return x ? u"True" : u"False"; },
-                        [](const Object&) -> String { throw Error(err::kTypeMismatch); },
-                        [](const ArrayBox&) -> String { throw Error(err::kTypeMismatch); },
-                    },
-                    v.value_);
+  return v.visit(Overloaded{
+      [](const Empty&) -> String { return {}; },
+      [](const Null&) -> String { throw Error(err::kInvalidUseOfNull); },
+      [](const Missing&) -> String { throw Error(err::kTypeMismatch); },
+      [](const Integer& x) { return fromAscii(std::to_string(x)); },
+      [](const Long& x) { return fromAscii(std::to_string(x)); },
+      [](const Byte& x) { return fromAscii(std::to_string(x)); },
+      [&](const Single& x) { return locale->numberToText(x); },
+      [&](const Double& x) { return locale->numberToText(x); },
+      [&](const Decimal& x) {
+        String text = fromAscii(x.toString('.'));
+        for (auto& c : text) {
+          if (c == u'.') c = locale->decimalSeparator();
+        }
+        return text;
+      },
+      [](const String& x) { return x; },
+      [](const Boolean& x) -> String { return x ? u"True" : u"False"; },
+      [](const Object&) -> String { throw Error(err::kTypeMismatch); },
+      [](const ArrayBox&) -> String { throw Error(err::kTypeMismatch); },
+  });
 }
 
 Double Variant::toDouble() const {
@@ -319,22 +417,20 @@ std::optional<std::strong_ordering> compare(const Variant& a0, const Variant& b0
 }
 
 bool sameRepresentation(const Variant& a, const Variant& b) {
-  if (a.value_.index() != b.value_.index()) return false;
-  return std::visit(
-      [&b](const auto& x) -> bool {
-        using T = std::decay_t<decltype(x)>;
-        const T& y = std::get<T>(b.value_);
-        if constexpr (std::is_same_v<T, ArrayBox>) {
-          return x.get() == y.get();
-        } else if constexpr (std::is_same_v<T, Single> || std::is_same_v<T, Double>) {
-          return x == y || (std::isnan(x) && std::isnan(y));
-        } else if constexpr (std::is_same_v<T, Decimal>) {
-          return x == y && x.scale() == y.scale();
-        } else {
-          return x == y;
-        }
-      },
-      a.value_);
+  if (a.kind_ != b.kind_) return false;
+  return a.visit([&b](const auto& x) -> bool {
+    using T = std::decay_t<decltype(x)>;
+    const T& y = *b.held<T>();
+    if constexpr (std::is_same_v<T, ArrayBox>) {
+      return x.get() == y.get();
+    } else if constexpr (std::is_same_v<T, Single> || std::is_same_v<T, Double>) {
+      return x == y || (std::isnan(x) && std::isnan(y));
+    } else if constexpr (std::is_same_v<T, Decimal>) {
+      return x == y && x.scale() == y.scale();
+    } else {
+      return x == y;
+    }
+  });
 }
 
 bool operator==(const Variant& a, const Variant& b) { return sameRepresentation(a, b); }

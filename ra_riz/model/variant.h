@@ -1,14 +1,20 @@
 /// @file
 /// The tagged value of the automation model, with the one Variant ordering and the
-/// conversions every member uses. Copies are deep: an array in a Variant is copied
-/// with it, while an Object is a shared handle.
+/// conversions every member uses. Copies behave as deep ones: an array in a Variant
+/// is copied with it, text is shared but never changed while shared, while an
+/// Object is a shared handle.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <compare>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
-#include <variant>
+#include <type_traits>
+#include <utility>
 
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/decimal.h"
@@ -81,32 +87,93 @@ class ArrayBox {
   std::unique_ptr<VariantArray> array_;
 };
 
+namespace detail {
+/// The text of a Variant, shared by its copies: a copy counts one more holder
+/// instead of copying the units. Shared text is never changed; a writer first takes
+/// a copy of its own (see Variant::getIf).
+struct SharedText {
+  explicit SharedText(String t) : text(std::move(t)) {}
+  /// Holders beyond this count copy the text instead: the count cannot wrap.
+  static constexpr std::uint32_t kMaxHolders = 0xFFFF0000u;
+  std::atomic<std::uint32_t> holders{1};
+  /// Set once a writer holds a pointer into the text: from then on copies copy the
+  /// units, so that a write through that pointer reaches no other Variant.
+  bool exclusive = false;
+  String text;
+};
+}  // namespace detail
+
 /// The tagged value: Empty, Null, Missing, a number, text, an object or an array.
+///
+/// 24 bytes: a kind and a 16-byte payload. Text lives in a counted buffer shared by
+/// copies (immutable while shared), an array in a box copied with the Variant, an
+/// Object is its shared handle; the other kinds are held in place.
 class Variant {
  public:
-  Variant() = default;
+  Variant() noexcept {}
   /// A Variant holding the value as its own type; text of any form becomes a String,
   /// and any object pointer an Object.
   ///@{
-  Variant(Empty) {}
-  Variant(Null v) : value_(v) {}
-  Variant(Missing v) : value_(v) {}
-  Variant(Integer v) : value_(v) {}
-  Variant(Long v) : value_(v) {}
-  Variant(Single v) : value_(v) {}
-  Variant(Double v) : value_(v) {}
-  Variant(Decimal v) : value_(v) {}
-  Variant(Boolean v) : value_(v) {}
-  Variant(Byte v) : value_(v) {}
-  Variant(String v) : value_(std::move(v)) {}
-  Variant(StringView v) : value_(String(v)) {}
-  Variant(const char16_t* v) : value_(String(v)) {}
-  Variant(Object v) : value_(std::move(v)) {}
-  Variant(VariantArray v) : value_(ArrayBox(std::move(v))) {}
+  Variant(Empty) noexcept {}
+  Variant(Null) noexcept : kind_(Kind::Null) { new (&u_.null) Null{}; }
+  Variant(Missing) noexcept : kind_(Kind::Missing) { new (&u_.missing) Missing{}; }
+  Variant(Integer v) noexcept : kind_(Kind::Integer) { u_.integer = v; }
+  Variant(Long v) noexcept : kind_(Kind::Long) { u_.long_ = v; }
+  Variant(Single v) noexcept : kind_(Kind::Single) { u_.single = v; }
+  Variant(Double v) noexcept : kind_(Kind::Double) { u_.double_ = v; }
+  Variant(Decimal v) noexcept : kind_(Kind::Decimal) { new (&u_.decimal) Decimal(v); }
+  Variant(Boolean v) noexcept : kind_(Kind::Boolean) { u_.boolean = v; }
+  Variant(Byte v) noexcept : kind_(Kind::Byte) { u_.byte = v; }
+  Variant(String v) : kind_(Kind::String) { u_.text = new detail::SharedText(std::move(v)); }
+  Variant(StringView v) : Variant(String(v)) {}
+  Variant(const char16_t* v) : Variant(String(v)) {}
+  Variant(Object v) noexcept : kind_(Kind::Object) { new (&u_.object) Object(std::move(v)); }
+  Variant(VariantArray v);
   template <typename D>
   requires std::is_base_of_v<Dispatch, D> Variant(std::shared_ptr<D> v)
-      : value_(Object(std::move(v))) {}
+      : Variant(Object(std::move(v))) {}
   ///@}
+
+  /// A copy: text is shared (a count, no allocation), an array copied, an Object
+  /// the same reference.
+  Variant(const Variant& other) {
+    if (isInPlace(other.kind_)) {
+      copyInPlace(other);
+    } else {
+      copyHeld(other);
+    }
+  }
+  /// Takes the other's value; the other is left Empty.
+  Variant(Variant&& other) noexcept { take(other); }
+  /// The value of the other, as a copy or a move gives it. The old value goes last,
+  /// once this Variant holds the new one: its release may run a host's code.
+  ///@{
+  Variant& operator=(const Variant& other) {
+    if (isInPlace(kind_) && isInPlace(other.kind_)) {
+      copyInPlace(other);
+    } else if (this != &other) {
+      Variant copy(other);
+      swap(copy);
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (this != &other) {
+      Variant taken(std::move(other));
+      swap(taken);
+    }
+    return *this;
+  }
+  ///@}
+  ~Variant() {
+    if (!isInPlace(kind_)) release();
+  }
+  /// Exchanges the two values.
+  void swap(Variant& other) noexcept {
+    Variant mine(std::move(*this));
+    take(other);
+    other.take(mine);
+  }
 
   /// The type of the value held.
   VarType varType() const;
@@ -117,25 +184,30 @@ class Variant {
 
   /// Whether it holds that type; an Object counts even when it is no object.
   ///@{
-  bool isEmpty() const { return std::holds_alternative<Empty>(value_); }
-  bool isNull() const { return std::holds_alternative<Null>(value_); }
-  bool isMissing() const { return std::holds_alternative<Missing>(value_); }
-  bool isString() const { return std::holds_alternative<String>(value_); }
-  bool isObject() const { return std::holds_alternative<Object>(value_); }
-  bool isArray() const { return std::holds_alternative<ArrayBox>(value_); }
+  bool isEmpty() const { return kind_ == Kind::Empty; }
+  bool isNull() const { return kind_ == Kind::Null; }
+  bool isMissing() const { return kind_ == Kind::Missing; }
+  bool isString() const { return kind_ == Kind::String; }
+  bool isObject() const { return kind_ == Kind::Object; }
+  bool isArray() const { return kind_ == Kind::Array; }
   ///@}
   /// Integer, Long, Single, Double, Decimal, Boolean or Byte.
   bool isNumeric() const;
 
   /// The value held if it is of type T exactly (a Long is not an Integer), else null.
+  /// Reading text copies nothing: the pointer is into the shared buffer. The
+  /// non-const form hands out a pointer to write through, so for text it first
+  /// takes a copy of its own when the buffer is shared.
   ///@{
   template <typename T>
   const T* getIf() const {
-    return std::get_if<T>(&value_);
+    return kind_ == kindOf<T>() ? held<T>() : nullptr;
   }
   template <typename T>
   T* getIf() {
-    return std::get_if<T>(&value_);
+    if (kind_ != kindOf<T>()) return nullptr;
+    if constexpr (std::is_same_v<T, String>) ownText();
+    return const_cast<T*>(std::as_const(*this).held<T>());
   }
   ///@}
   /// The array held, or null for any other value.
@@ -168,11 +240,112 @@ class Variant {
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
-  using Storage = std::variant<Empty, Null, Missing, Integer, Long, Single, Double, Decimal, String,
-                               Boolean, Byte, Object, ArrayBox>;
-  Storage value_;
+  // The kinds held in place come first: copying them copies the payload's bytes.
+  enum class Kind : std::uint8_t {
+    Empty,
+    Null,
+    Missing,
+    Integer,
+    Long,
+    Single,
+    Double,
+    Decimal,
+    Boolean,
+    Byte,
+    String,
+    Object,
+    Array,
+  };
+  static constexpr bool isInPlace(Kind k) { return k < Kind::String; }
+
+  template <typename T>
+  static constexpr Kind kindOf() {
+    if constexpr (std::is_same_v<T, Empty>) return Kind::Empty;
+    if constexpr (std::is_same_v<T, Null>) return Kind::Null;
+    if constexpr (std::is_same_v<T, Missing>) return Kind::Missing;
+    if constexpr (std::is_same_v<T, Integer>) return Kind::Integer;
+    if constexpr (std::is_same_v<T, Long>) return Kind::Long;
+    if constexpr (std::is_same_v<T, Single>) return Kind::Single;
+    if constexpr (std::is_same_v<T, Double>) return Kind::Double;
+    if constexpr (std::is_same_v<T, Decimal>) return Kind::Decimal;
+    if constexpr (std::is_same_v<T, Boolean>) return Kind::Boolean;
+    if constexpr (std::is_same_v<T, Byte>) return Kind::Byte;
+    if constexpr (std::is_same_v<T, String>) return Kind::String;
+    if constexpr (std::is_same_v<T, Object>) return Kind::Object;
+    if constexpr (std::is_same_v<T, ArrayBox>) return Kind::Array;
+  }
+  // The payload as T; only for the kind that holds a T.
+  template <typename T>
+  const T* held() const {
+    if constexpr (std::is_same_v<T, Empty>) return &u_.empty;
+    if constexpr (std::is_same_v<T, Null>) return &u_.null;
+    if constexpr (std::is_same_v<T, Missing>) return &u_.missing;
+    if constexpr (std::is_same_v<T, Integer>) return &u_.integer;
+    if constexpr (std::is_same_v<T, Long>) return &u_.long_;
+    if constexpr (std::is_same_v<T, Single>) return &u_.single;
+    if constexpr (std::is_same_v<T, Double>) return &u_.double_;
+    if constexpr (std::is_same_v<T, Decimal>) return &u_.decimal;
+    if constexpr (std::is_same_v<T, Boolean>) return &u_.boolean;
+    if constexpr (std::is_same_v<T, Byte>) return &u_.byte;
+    if constexpr (std::is_same_v<T, String>) return &u_.text->text;
+    if constexpr (std::is_same_v<T, Object>) return &u_.object;
+    if constexpr (std::is_same_v<T, ArrayBox>) return &u_.array;
+  }
+
+  // Both hold a kind held in place.
+  void copyInPlace(const Variant& other) noexcept {
+    std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&other.u_), sizeof u_);
+    kind_ = other.kind_;
+  }
+  // This holds nothing yet (Empty); the other text, an Object or an array.
+  void copyHeld(const Variant& other);
+  // This holds nothing yet (Empty); takes the other's value and leaves it Empty.
+  void take(Variant& other) noexcept {
+    if (isInPlace(other.kind_) || other.kind_ == Kind::String) {
+      std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&other.u_), sizeof u_);
+    } else if (other.kind_ == Kind::Object) {
+      new (&u_.object) Object(std::move(other.u_.object));
+      other.u_.object.~Object();
+    } else {
+      new (&u_.array) ArrayBox(std::move(other.u_.array));
+      other.u_.array.~ArrayBox();
+    }
+    kind_ = other.kind_;
+    other.kind_ = Kind::Empty;
+  }
+  // Lets go of text, an Object or an array; leaves Empty.
+  void release() noexcept;
+  // Makes the text this Variant's own before a writer gets a pointer into it.
+  void ownText();
+
+  template <typename F>
+  decltype(auto) visit(F&& f) const;
+
+  // Every byte starts at zero: copies of the kinds held in place copy all 16, also
+  // those a small value leaves unused.
+  union Payload {
+    Payload() : bytes{} {}
+    ~Payload() {}
+    std::uint64_t bytes[2];
+    Empty empty;
+    Null null;
+    Missing missing;
+    Integer integer;
+    Long long_;
+    Single single;
+    Double double_;
+    Decimal decimal;
+    Boolean boolean;
+    Byte byte;
+    detail::SharedText* text;
+    Object object;
+    ArrayBox array;
+  };
+  Kind kind_ = Kind::Empty;
+  Payload u_;
   friend bool sameRepresentation(const Variant&, const Variant&);
 };
+static_assert(sizeof(Variant) <= 24);
 
 /// The Variant ordering: numbers (Boolean and Decimal included) compare numerically
 /// and exactly; strings by code units; any number is less than any string; Empty is 0
