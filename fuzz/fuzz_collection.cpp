@@ -3,7 +3,7 @@
 // the loop stands on included, nested loops, dropping the collection). Each step
 // is checked against the model; an error the model predicts is a normal outcome.
 #include "fuzz/fuzz_support.h"
-#include "tests/platform/collection_exercise.h"
+#include "tests/model/collection_exercise.h"
 
 using namespace ra_riz;
 

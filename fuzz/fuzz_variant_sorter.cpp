@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "ra_riz/collections/variant_sorter.h"
-#include "tests/platform/collection_exercise.h"
+#include "tests/model/collection_exercise.h"
 
 using namespace ra_riz;
 using fuzz::check;

@@ -10,7 +10,7 @@
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/utf.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/model_test_support.h"
 
 namespace ra_riz::test {
 

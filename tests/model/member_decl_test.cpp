@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ra_riz/model/member_table.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/model_test_support.h"
 
 namespace ra_riz {
 namespace {

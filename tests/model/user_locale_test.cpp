@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ra_riz/model/user_locale.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/model_test_support.h"
 
 namespace ra_riz {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/error.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/support/model_test_support.h"
 
 namespace ra_riz {
 namespace {

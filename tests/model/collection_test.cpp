@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ra_riz/model/collection.h"
-#include "tests/platform/collection_exercise.h"
-#include "tests/platform/platform_test_support.h"
+#include "tests/model/collection_exercise.h"
+#include "tests/support/model_test_support.h"
 
 namespace ra_riz {
 namespace {

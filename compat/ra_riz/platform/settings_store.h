@@ -1,9 +1,0 @@
-// Deprecated: ra_riz/platform/settings_store.h moved to ra_riz/services/settings_store.h; this
-// forwarding header is kept for one release and goes in the next. Include "ra_riz/ra_riz.h", or the
-// new path.
-#pragma once
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma message( \
-    "ra_riz/platform/settings_store.h is deprecated: include ra_riz/services/settings_store.h or ra_riz/ra_riz.h")
-#endif
-#include "ra_riz/services/settings_store.h"
