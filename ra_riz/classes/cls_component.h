@@ -27,8 +27,11 @@ class clsComponent : public Dispatch {
   void TearDown() {}
   /// The thread's application title; any text, the empty one included. Empty until
   /// set.
+  /// @return the title
   ///@{
   String sAppTitle() const;
+  /// Sets the thread's application title.
+  /// @param sAppTitleIn the title, any text
   void sAppTitle(const String& sAppTitleIn);
   ///@}
 
@@ -40,7 +43,6 @@ class clsComponent : public Dispatch {
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit clsComponent(Key);
 
  private:
@@ -73,7 +75,6 @@ class clsDebug : public Dispatch {
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit clsDebug(Key);
 };
 

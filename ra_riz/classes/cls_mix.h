@@ -69,7 +69,6 @@ class clsMix : public Dispatch,
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit clsMix(Key);
 
  private:

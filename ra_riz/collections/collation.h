@@ -59,7 +59,6 @@ class HungarianCollation : public ISort {
 
  public:
   /// For create() only.
-  /// @param Key only the class itself can make one
   explicit HungarianCollation(Key);
 };
 

@@ -72,17 +72,19 @@ class CollecionManager : public Dispatch {
   Long GainToBack(Variant& Item, Variant Key = Missing{});
 
   /// The collection GainToBack inserts into; none until set.
-  /// @param value the collection (the setter)
-  /// @return the collection, or none (the getter)
+  /// @param value the collection; none to clear it
   ///@{
   void Collection(Object value) { collection_ = std::move(value); }
+  /// The collection GainToBack inserts into.
+  /// @return the collection, or none
   Object Collection() const { return collection_; }
   ///@}
   /// The predicate GainToBack orders by; none until set.
-  /// @param value the predicate (the setter)
-  /// @return the predicate, or none (the getter)
+  /// @param value the predicate; none to clear it
   ///@{
   void Sort(std::shared_ptr<ISort> value) { sort_ = std::move(value); }
+  /// The predicate GainToBack orders by.
+  /// @return the predicate, or none
   std::shared_ptr<ISort> Sort() const { return sort_; }
   ///@}
 
@@ -107,7 +109,6 @@ class CollecionManager : public Dispatch {
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit CollecionManager(Key);
 
  private:

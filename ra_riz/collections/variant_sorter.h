@@ -37,18 +37,20 @@ class VariantSorter : public Dispatch {
   /// Whether the run was cancelled; each Sort clears it as it starts. While a run
   /// with EventFrequency above 0 goes on, it is tested before every item, so a
   /// handler that sets it stops the run there.
-  /// @param value the new flag (the setter)
-  /// @return the flag (the getter)
+  /// @return the flag
   ///@{
   Boolean Cancelled() const { return cancelled_; }
+  /// Sets or clears the flag.
+  /// @param value the new flag
   void Cancelled(Boolean value) { cancelled_ = value; }
   ///@}
   /// OnItem every this many items; 0 or less: never (and no cancellation check).
   /// 0 until set.
-  /// @param value the new count of items (the setter)
-  /// @return the count of items (the getter)
+  /// @return the count of items
   ///@{
   Long EventFrequency() const { return eventFrequency_; }
+  /// Sets the count of items between events.
+  /// @param value the count; 0 or less for no events
   void EventFrequency(Long value) { eventFrequency_ = value; }
   ///@}
   /// The collection built by the last Sort (the sorter's own, not a copy). Read
@@ -63,10 +65,11 @@ class VariantSorter : public Dispatch {
   /// @return 1-based numbers, one per item, or none
   std::vector<std::uint32_t> order() const;
   /// The collection Sort reads; it is never changed by the sorter. None until set.
-  /// @param value the collection to sort (the setter)
-  /// @return the collection, or none (the getter)
+  /// @return the collection, or none
   ///@{
   std::shared_ptr<Collection> Data() const { return data_; }
+  /// Sets the collection to sort.
+  /// @param value the collection; none to clear it
   void Data(std::shared_ptr<Collection> value) { data_ = std::move(value); }
   ///@}
 
@@ -115,7 +118,6 @@ class VariantSorter : public Dispatch {
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit VariantSorter(Key);
   ~VariantSorter() override;
 

@@ -211,10 +211,12 @@ class GCommonDialog : public Dispatch {
   /// Slot i (0 to 15), -1 outside; slots start as the system colours 0 to 15. A
   /// write outside 0 to 15 does nothing.
   /// @param i the slot, 0 to 15
-  /// @param iValue the colour written, 0x00BBGGRR (the setter)
-  /// @return the colour, or -1 (the getter)
+  /// @return the colour, 0x00BBGGRR, or -1
   ///@{
   Long CustomColor(Integer i);
+  /// Writes slot i; outside 0 to 15 nothing happens.
+  /// @param i the slot, 0 to 15
+  /// @param iValue the colour, 0x00BBGGRR
   void CustomColor(Integer i, Long iValue);
   ///@}
   /// Error 91 without a font object.

@@ -20,10 +20,12 @@ class IListBox {
   virtual Long SelCount() const = 0;   ///< the number of selected entries
   /// Whether entry index is selected; an index outside the entries raises 381.
   /// @param index the entry, 0-based
-  /// @param value true to select it, false to clear it (the setter)
-  /// @return true when it is selected (the getter)
+  /// @return true when it is selected
   ///@{
   virtual Boolean Selected(Long index) const = 0;
+  /// Selects or clears entry index; an index outside the entries raises 381.
+  /// @param index the entry, 0-based
+  /// @param value true to select it
   virtual void Selected(Long index, Boolean value) = 0;
   ///@}
 };

@@ -57,7 +57,6 @@ class clsFile : public Dispatch {
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit clsFile(Key);
 
  private:

@@ -67,14 +67,19 @@ using VariantArray = Array<Variant>;
 class ArrayBox {
  public:
   /// Takes the array.
+  /// @param array the array owned from now on
   explicit ArrayBox(VariantArray array);
   /// A deep copy of the other's array.
+  /// @param other the box copied
   ArrayBox(const ArrayBox& other);
   /// Takes the other's array, leaving it none: it may then only be assigned or destroyed.
   ArrayBox(ArrayBox&&) noexcept = default;
   /// Replaces the array with a deep copy of the other's.
+  /// @param other the box copied
+  /// @return this box
   ArrayBox& operator=(const ArrayBox& other);
   /// Takes the other's array, leaving it none, as the move constructor does.
+  /// @return this box
   ArrayBox& operator=(ArrayBox&&) noexcept = default;
   ~ArrayBox();
   /// The array it owns.
@@ -190,6 +195,7 @@ class Variant {
   }
 
   /// The type of the value held.
+  /// @return the VarType number
   VarType varType() const;
   /// The platform's type name: "Empty", "Null", "Error" (missing), "Integer", "Long",
   /// "Single", "Double", "Decimal", "String", "Boolean", "Byte", "Variant()", or the

@@ -213,6 +213,9 @@ class CommonDialogs {
 class HeadlessCommonDialogs : public CommonDialogs {
  public:
   FileDialogReply fileDialog(const FileDialogRequest&) override { return {}; }
+  /// Cancelled, with the request's custom colours.
+  /// @param r what to show
+  /// @return the answer
   ColorDialogReply colorDialog(const ColorDialogRequest& r) override {
     return {0, 0, r.customColors, 0};
   }

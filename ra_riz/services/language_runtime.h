@@ -98,6 +98,7 @@ class InProcessLanguageRuntime : public LanguageRuntime,
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
   /// A new EmbeddedMessageSource.
+  /// @return the source
   std::shared_ptr<MessageSource> createMessageSource() override;
   void deliverPending() override;
 

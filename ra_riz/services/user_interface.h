@@ -69,6 +69,7 @@ class TerminalUserInterface : public UserInterface {
   /// Draws the box; on a terminal reads 1-3 (press), space or x (toggle the
   /// check box), Enter (default button), esc (Escape). Without a terminal it
   /// presses the default button.
+  /// @param box the window model, which receives the events
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
 
  private:

@@ -45,12 +45,23 @@ class IMixStrategy : public Dispatch {
   /// For the host's own use; the library never calls them.
   /// @param Category the category
   /// @param Key the value's name
-  /// @param value the value written (the setters)
-  /// @return the stored value (the getters); false or "" by default
+  /// @return the stored value; false by default
   ///@{
   virtual Boolean BoolValue(Variant Category, String Key);
+  /// For the host's own use.
+  /// @param Category the category
+  /// @param Key the value's name
+  /// @param value the value
   virtual void BoolValue(Variant Category, String Key, Boolean value);
+  /// For the host's own use.
+  /// @param Category the category
+  /// @param Key the value's name
+  /// @return the stored value; "" by default
   virtual String StringValue(Variant Category, String Key);
+  /// For the host's own use.
+  /// @param Category the category
+  /// @param Key the value's name
+  /// @param value the value
   virtual void StringValue(Variant Category, String Key, String value);
   ///@}
   /// The category of a form's values; asked once at the start of every save and restore.

@@ -19,10 +19,11 @@ class SettingsMembers {
  public:
   /// The thread's strategy object, shared by every clsMix on the thread; none until
   /// set. While none is set, form positions go to the settings store.
-  /// @param value the strategy; none to go back to the store (the setter)
-  /// @return the strategy, or none (the getter)
+  /// @return the strategy, or none
   ///@{
   std::shared_ptr<IMixStrategy> Strategy() const;
+  /// Sets the thread's strategy object.
+  /// @param value the strategy; none to go back to the store
   void Strategy(std::shared_ptr<IMixStrategy> value);
   ///@}
 

@@ -58,6 +58,7 @@ class RecordingUserInterface : public UserInterface {
   /// Lays the box out with the label size and frame set below, then plays the
   /// script; when the script ends with the window still open, the default button
   /// is pressed.
+  /// @param box the window model, which receives the events
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
   /// The steps the next check-all boxes play, in order; replaces any left over.
   /// @param steps the events, in order

@@ -59,7 +59,6 @@ class clsHunCharConv : public Dispatch {
 
  public:
   /// For create() only: Key is private, so that every object is counted.
-  /// @param Key only the class itself can make one
   explicit clsHunCharConv(Key);
 
  private:

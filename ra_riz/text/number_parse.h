@@ -99,11 +99,16 @@ class NumberParseMembers {
   /// A whole number 0 to 255 by the checks of fStr2Long, stored in the byte only on
   /// success; with ShowErr a failure beeps and shows its message. Both do the same.
   /// @param Str the typed text
-  /// @param[in,out] khv, khm receives the number on success; kept otherwise
+  /// @param[in,out] khv receives the number on success; kept otherwise
   /// @param ShowErr true to beep and show the failure's message
   /// @return true on success
   ///@{
   Boolean fbStrToKhV(const String& Str, Byte& khv, Boolean ShowErr = false) const;
+  /// The same as fbStrToKhV.
+  /// @param Str the typed text
+  /// @param[in,out] khm receives the number on success; kept otherwise
+  /// @param ShowErr true to beep and show the failure's message
+  /// @return true on success
   Boolean fbStrToKhM(const String& Str, Byte& khm, Boolean ShowErr = false) const;
   ///@}
   /// Missing limits mean the defaults 0 and 1E+20.
