@@ -14,10 +14,15 @@ namespace ra_riz {
 class IListBox {
  public:
   virtual ~IListBox() = default;
-  /// @return the count
   virtual Long ListCount() const = 0;  ///< the number of entries
-  /// @return the count
   virtual Long SelCount() const = 0;   ///< the number of selected entries
+
+  /// @fn virtual Long ListCount() const
+  /// @return the count of entries
+
+  /// @fn virtual Long SelCount() const
+  /// @return the count of selected entries
+
   /// Whether entry index is selected; an index outside the entries raises 381.
   /// @param index the entry, 0-based
   /// @return true when it is selected

@@ -260,12 +260,15 @@ class Variant {
   /// @throws Error 94 (err::kInvalidUseOfNull) for Null, 13 (err::kTypeMismatch) for a
   /// value with no number, 6 (err::kOverflow) when out of range
   Double toDouble() const;
-  /// @return the rounded number, for all three
+  /// @return the number rounded
   /// @throws Error 94 for Null, 13 for a value with no number, 6 when it does not fit
   Long toLong() const;        ///< halves to even
-  /// @return the number rounded, halves to even
-  /// @throws Error 94 for Null, 13 for a value with no number, 6 when it does not fit
   Integer toInteger() const;  ///< halves to even
+
+  /// @fn Integer toInteger() const
+  /// @return the number rounded
+  /// @throws Error 94 for Null, 13 for a value with no number, 6 when it does not fit
+
   /// Text "True" or "False" (also in lower or upper case) reads as itself; any other
   /// value is true when its number, as toDouble gives it, is not 0.
   /// @return the truth value

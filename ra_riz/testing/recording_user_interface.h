@@ -79,10 +79,15 @@ class RecordingUserInterface : public UserInterface {
 
   /// @return the boxes
   std::vector<ShownBox> boxes() const;  ///< every message box shown, in order
-  /// @return the events
   std::vector<Event> events() const;    ///< every event, in order
-  /// @return the count
   int beeps() const;                    ///< the number of Beep events
+
+  /// @fn std::vector<Event> events() const
+  /// @return the events
+
+  /// @fn int beeps() const
+  /// @return the count
+
   /// Forgets boxes, events, check-all boxes, queued answers and the check-all
   /// script; the metrics stay.
   void clear();

@@ -28,10 +28,15 @@ class Sandbox {
 
   /// @return the double, owned by the sandbox
   RecordingUserInterface& ui() { return *ui_; }             ///< the installed user interface
-  /// @return the double, owned by the sandbox
   ScriptedLanguageRuntime& runtime() { return *runtime_; }  ///< the installed language runtime
-  /// @return the double, owned by the sandbox
   InMemorySettingsStore& settings() { return *settings_; }  ///< the installed settings store
+
+  /// @fn ScriptedLanguageRuntime& runtime()
+  /// @return the double, owned by the sandbox
+
+  /// @fn InMemorySettingsStore& settings()
+  /// @return the double, owned by the sandbox
+
   /// Installs a copy of screen until the next call or the sandbox's end.
   /// @param screen the measures
   void setScreen(const FixedScreen& screen);

@@ -30,8 +30,10 @@ template <typename T>
 struct Parsed {
   T value{};                            ///< the parsed value; T{} after a failure
   std::optional<Integer> failure;       ///< empty on success
-  /// @return true when failure is empty
   bool ok() const { return !failure; }  ///< whether the parse succeeded
+
+  /// @fn bool ok() const
+  /// @return true when failure is empty
 };
 
 /// The checks of fStr2Long, without any message.
