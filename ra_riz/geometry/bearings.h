@@ -34,7 +34,7 @@ class BearingMembers {
   /// @param dYs, dXs the start, east and north, in one length unit
   /// @param dYd, dXd the destination, east and north, in that unit
   /// @param KoordSys the convention of the angle
-  /// @param[out] rad the direction angle, radians in [0, 2 pi)
+  /// @param[out] rad the direction angle, in radians
   /// @param[out] dist the length, in the unit of the coordinates
   /// @param[out] fok the angle as degree text
   void fGetAngle_Dist(Double dYs, Double dXs, Double dYd, Double dXd, enumKoordinataSystem KoordSys,
@@ -45,7 +45,7 @@ class BearingMembers {
   /// @param dYs, dXs the start, east and north, in one length unit
   /// @param dYd, dXd the destination, east and north, in that unit
   /// @param KoordSys not used
-  /// @param[out] rad the survey bearing, radians in [0, 2 pi)
+  /// @param[out] rad the survey bearing, in radians
   /// @param[out] dist the length, in the unit of the coordinates
   /// @param[out] Angle the bearing as degree or gon text
   /// @param AngleMode 1 for gon, any other value for degrees
@@ -80,7 +80,7 @@ class BearingMembers {
   /// @param xPrevMeter, yPrevMeter the previous point, in metres
   /// @param xCurrMeter, yCurrMeter the current point, in metres
   /// @param xNextMeter, yNextMeter the next point, in metres
-  /// @return the area, in square metres
+  /// @return the signed area of the triangle, in square metres
   Double fGet_Area_nm(Double xPrevMeter, Double yPrevMeter, Double xCurrMeter, Double yCurrMeter,
                       Double xNextMeter, Double yNextMeter) const;
   /// Differences along a bearing measured from +y (north) toward +x (east): dx is
