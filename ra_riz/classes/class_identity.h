@@ -32,14 +32,23 @@ inline constexpr const char16_t* kEarlierClsMixInterfaces[] = {
 };
 
 /// Every library class and interface, clsMix first.
+/// @return the identities, for the life of the process
 std::span<const ClassIdentity> libraryClasses();
 /// The identity of a library class by its name; nullopt for other names.
+/// @param className the class's name, compared exactly
+/// @return the identity, or nullopt
 std::optional<ClassIdentity> identityOf(StringView className);
 /// Whether an object answers to an interface identifier: its class's default
 /// interface (and, for clsMix, the earlier ones). Identifiers compare without
 /// regard to case; the braces are required.
+/// @param object the object asked; no object answers false
+/// @param interfaceId the identifier, "{...}"
+/// @return true when the object answers to it
 bool supportsInterface(const Object& object, StringView interfaceId);
 /// A new object by class identifier; error 429 when none is known.
+/// @param classId the class's identifier, "{...}", without regard to case
+/// @return the new object
+/// @throws Error 429 (err::kCantCreateObject) for an unknown or not creatable class
 Object createByClassId(StringView classId);
 
 }  // namespace ra_riz::frame

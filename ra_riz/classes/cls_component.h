@@ -14,18 +14,24 @@ namespace ra_riz {
 class clsComponent : public Dispatch {
  public:
   /// A new object; its creation runs the thread's message and constants set-up.
+  /// @return the object
   static std::shared_ptr<clsComponent> create();
   /// The thread's implicit instance, made on first use.
+  /// @return the thread's object
   static std::shared_ptr<clsComponent> global();
 
   /// Always 0.
+  /// @return 0
   Long lDebugId() const { return lDebugId_; }
   /// Does nothing; the object stays usable.
   void TearDown() {}
   /// The thread's application title; any text, the empty one included. Empty until
   /// set.
+  /// @return the title
   ///@{
   String sAppTitle() const;
+  /// Sets the thread's application title.
+  /// @param sAppTitleIn the title, any text
   void sAppTitle(const String& sAppTitleIn);
   ///@}
 
@@ -47,14 +53,18 @@ class clsComponent : public Dispatch {
 class clsDebug : public Dispatch {
  public:
   /// A new object; its creation runs the thread's message set-up.
+  /// @return the object
   static std::shared_ptr<clsDebug> create();
   /// The thread's implicit instance, made on first use.
+  /// @return the thread's object
   static std::shared_ptr<clsDebug> global();
 
   /// The thread's trace collection, made empty on the first request. The library
   /// never adds to it: hosts fill and read it.
+  /// @return the collection
   std::shared_ptr<Collection> colTraceObj() const;
   /// The library's name, "RA_Riz".
+  /// @return the name
   String sComponentName() const { return u"RA_Riz"; }
 
   String typeName() const override { return u"clsDebug"; }

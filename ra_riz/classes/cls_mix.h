@@ -44,15 +44,21 @@ class clsMix : public Dispatch,
   /// A new object. Creation sets up the thread's messages, follows the language
   /// runtime's current language from now on, and computes the angle constants;
   /// an error of the runtime passes to the caller and no object is made.
+  /// @return the object
+  /// @throws Error from the language runtime (429, 440 and the like)
   static std::shared_ptr<clsMix> create();
   /// The thread's implicit instance, made on first use.
+  /// @return the thread's object
+  /// @throws Error as create() raises it
   static std::shared_ptr<clsMix> global();
 
   /// Always 0.
+  /// @return 0
   Long lDebugId() const { return lDebugId_; }
   /// Does nothing; the object stays usable.
   void TearDown() {}
   /// A new reference to this very object (the member named clsMix).
+  /// @return this object
   std::shared_ptr<clsMix> get_clsMix();
 
   String typeName() const override { return u"clsMix"; }

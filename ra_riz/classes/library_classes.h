@@ -10,6 +10,9 @@ namespace ra_riz::frame {
 void registerLibraryClasses();
 
 /// createObject after registerLibraryClasses.
+/// @param progId the class's name, such as "RA_Riz.clsMix"
+/// @return the new object
+/// @throws Error 429 (err::kCantCreateObject) for an unknown name
 Object createLibraryObject(StringView progId);
 
 }  // namespace ra_riz::frame

@@ -31,6 +31,7 @@ struct InsertionPoint {
   bool after = false;      ///< after the anchor rather than before it
 
   /// The position the new item takes, from 1.
+  /// @return the position
   std::size_t position() const {
     if (anchor == 0) return 1;
     return after ? anchor + 1 : anchor;
@@ -40,6 +41,10 @@ struct InsertionPoint {
 /// The search among `count` items in order. It halves [low, high] on belowNew until
 /// two neighbours are left, then puts the new item after the upper one when it is at
 /// least that, before the lower one when it is at most that, else between them.
+/// @tparam Tests the three tests (InsertionTests)
+/// @param count how many items are in order
+/// @param tests the new item's tests; errors they raise pass to the caller
+/// @return where the new item goes
 template <InsertionTests Tests>
 InsertionPoint findInsertionPoint(std::size_t count, Tests& tests) {
   if (count == 0) return {};

@@ -21,17 +21,35 @@ namespace ra_riz {
 class HungarianCollation : public ISort {
  public:
   /// A new predicate; error 5 when ICU has no Hungarian collation.
+  /// @return the predicate
+  /// @throws Error 5 (err::kInvalidProcedureCall) when ICU has no Hungarian collation
   static std::shared_ptr<HungarianCollation> create();
   ~HungarianCollation() override;  ///< Out of line, where ICU's collator is known.
 
   /// True when GreaterValue sorts after SmallerValue.
+  /// @param SmallerValue, GreaterValue the items compared
+  /// @return the answer
+  /// @throws Error 13 (err::kTypeMismatch) for an array or an object without a default
+  /// value
   Boolean Greater(Variant& SmallerValue, Variant& GreaterValue) override;
   /// True when SmallerValue sorts before GreaterValue.
+  /// @param SmallerValue, GreaterValue the items compared
+  /// @return the answer
+  /// @throws Error 13 (err::kTypeMismatch) for an array or an object without a default
+  /// value
   Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue) override;
   /// True for the same String, or numbers that compare equal; never with Null.
+  /// @param Value1, Value2 the items compared
+  /// @return the answer
+  /// @throws Error 13 (err::kTypeMismatch) for an array or an object without a default
+  /// value
   Boolean Equal(Variant& Value1, Variant& Value2) override;
 
   /// Below 0, 0 or above 0 as a sorts before, with or after b.
+  /// @param a, b the items compared
+  /// @return the order
+  /// @throws Error 13 (err::kTypeMismatch) for an array or an object without a default
+  /// value
   int compare(const Variant& a, const Variant& b) const;
 
  private:

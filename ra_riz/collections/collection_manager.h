@@ -16,10 +16,16 @@ class ISort : public Dispatch {
   /// The interface's help text, as hosts show it.
   static constexpr char16_t kHelp[] = u"Sort predicate interface.";
   /// True when GreaterValue sorts after SmallerValue.
+  /// @param SmallerValue, GreaterValue the items compared
+  /// @return the answer; false by default
   virtual Boolean Greater(Variant& SmallerValue, Variant& GreaterValue);
   /// True when SmallerValue sorts before GreaterValue.
+  /// @param SmallerValue, GreaterValue the items compared
+  /// @return the answer; false by default
   virtual Boolean Smaller(Variant& SmallerValue, Variant& GreaterValue);
   /// Part of the interface; the manager never calls it.
+  /// @param Value1, Value2 the items compared
+  /// @return the answer; false by default
   virtual Boolean Equal(Variant& Value1, Variant& Value2);
   String typeName() const override { return u"ISort"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
@@ -42,6 +48,7 @@ class CollecionManager : public Dispatch {
   ///@}
 
   /// Creation sets up the thread's messages and nothing else.
+  /// @return the manager
   static std::shared_ptr<CollecionManager> create();
 
   /// Inserts Item at its place and returns its 1-based position: appended after one
@@ -57,22 +64,34 @@ class CollecionManager : public Dispatch {
   /// a host's by position up to its present Count. When the position the item
   /// should go to is past the end by then, the item is appended and its position,
   /// the new Count, is returned.
+  /// @param Item the item inserted
+  /// @param Key the key for Add; Missing for none
+  /// @return the 1-based position, or 0
+  /// @throws Error 91 (err::kObjectNotSet) without a collection or predicate, and the
+  /// errors of the predicate and of Add
   Long GainToBack(Variant& Item, Variant Key = Missing{});
 
   /// The collection GainToBack inserts into; none until set.
+  /// @param value the collection; none to clear it
   ///@{
   void Collection(Object value) { collection_ = std::move(value); }
+  /// The collection GainToBack inserts into.
+  /// @return the collection, or none
   Object Collection() const { return collection_; }
   ///@}
   /// The predicate GainToBack orders by; none until set.
+  /// @param value the predicate; none to clear it
   ///@{
   void Sort(std::shared_ptr<ISort> value) { sort_ = std::move(value); }
+  /// The predicate GainToBack orders by.
+  /// @return the predicate, or none
   std::shared_ptr<ISort> Sort() const { return sort_; }
   ///@}
 
   String typeName() const override { return u"CollecionManager"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
   /// The collection and the predicate.
+  /// @param visit called with each object held
   void visitHeld(const std::function<void(const Dispatch&)>& visit) const override {
     if (collection_) visit(*collection_);
     if (sort_) visit(*sort_);

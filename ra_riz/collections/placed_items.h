@@ -28,19 +28,28 @@ class PlacedItems {
   static constexpr std::uint32_t kMostItems = (std::uint32_t{1} << 30) - 1;
 
   /// How many items were added.
+  /// @return the count
   std::size_t size() const { return gathering_ ? gathered_.size() : count_; }
   /// Room for the items Data holds as the run starts.
+  /// @param items how many items to make room for
   void expect(std::size_t items) { gathered_.reserve(items); }
 
   /// Places the entry's item, the walkNumber-th of the run's walk of Data (from 1,
   /// one more than the last added), where binary insertion puts it. Comparing an
   /// object runs its host code, which may raise: nothing is placed then.
+  /// @param entry Data's entry, held from now on
+  /// @param walkNumber the item's number in the walk, from 1
+  /// @throws Error 13 (err::kTypeMismatch) for items without an order, and what a
+  /// host's default member raises
   void add(const Collection::const_iterator& entry, std::uint32_t walkNumber);
 
   /// For each item in order, its walk number.
+  /// @return the walk numbers, in order
   std::vector<std::uint32_t> walkNumbers();
 
   /// Gives take(item, walk number) each item in order; empty afterwards.
+  /// @tparam Take a callable taking (Variant, std::uint32_t)
+  /// @param take called once per item
   template <typename Take>
   void takeAllInOrder(Take&& take) {
     forEachInOrder([&](const Slot& slot) {

@@ -16,6 +16,11 @@ class SortMembers {
   /// moving vArr's elements with the same index the same way. Arrays are paired by
   /// index value, whatever their lower bounds. An empty range (lFirst > lLast) does
   /// nothing; an index outside either array raises error 9.
+  /// @param[in,out] vSortBy the array sorted
+  /// @param[in,out] vArr the array moved with it
+  /// @param lFirst, lLast the range of indices sorted, inclusive
+  /// @throws Error 9 (err::kSubscriptOutOfRange) for an index outside either array; 13
+  /// (err::kTypeMismatch) for elements without an order
   void SortVarArr(VariantArray& vSortBy, VariantArray& vArr, Long lFirst, Long lLast) const;
 };
 

@@ -168,39 +168,73 @@ struct PageSetupArgs {
 class GCommonDialog : public Dispatch {
  public:
   /// A new object; the custom colours are read from the system on first use.
+  /// @return the object
   static std::shared_ptr<GCommonDialog> create() { return makeCounted<GCommonDialog>(); }
 
   /// Does nothing: the class never forwards dialog notifications.
+  /// @param hDlg the dialog's window
+  /// @param msg the notification
+  /// @param wParam, lParam its arguments
+  /// @return Empty
   Variant DialogHook(Long hDlg, Long msg, Long wParam, Long lParam);
   /// What the last dialog returned: 1 chosen, 0 cancelled, any other value failed.
   /// The page-setup dialog leaves 0; VBGetFileTitle leaves it alone.
+  /// @return the value
   Long APIReturn() const { return apiReturn_; }
   /// The extended error code of the last failed dialog; 0 from the start of each
   /// file, font, print and page-setup dialog. The colour dialog sets it on failure
   /// but never clears it.
+  /// @return the code, or 0
   Long ExtendedError() const { return extendedError_; }
 
   /// True when a file was chosen. Cancelled: names and Filter empty, flags 0,
   /// FilterIndex -1. A Filename or FileTitle beyond 260 characters raises error 5.
+  /// @param[in,out] args the options, written back as OpenFileArgs says
+  /// @return true when a file was chosen
+  /// @throws Error 5 (err::kInvalidProcedureCall) for a Filename or FileTitle beyond 260
+  /// characters
   Boolean VBGetOpenFileName(OpenFileArgs& args);
   /// As the open dialog; a cancelled save gives FilterIndex 0.
+  /// @param[in,out] args the options, written back as SaveFileArgs says
+  /// @return true when a file was chosen
+  /// @throws Error 5 (err::kInvalidProcedureCall) for a Filename or FileTitle beyond 260
+  /// characters
   Boolean VBGetSaveFileName(SaveFileArgs& args);
   /// The display title of a file, or the empty text.
+  /// @param sFile the file's path
+  /// @return the title
   String VBGetFileTitle(const String& sFile);
   /// Cancelled: Color -1. The custom colour slots keep the user's changes.
+  /// @param[in,out] args the options; Color is written back
+  /// @return true when a colour was chosen
   Boolean VBChooseColor(ChooseColorArgs& args);
   /// Slot i (0 to 15), -1 outside; slots start as the system colours 0 to 15. A
   /// write outside 0 to 15 does nothing.
+  /// @param i the slot, 0 to 15
+  /// @return the colour, 0x00BBGGRR, or -1
   ///@{
   Long CustomColor(Integer i);
+  /// Writes slot i; outside 0 to 15 nothing happens.
+  /// @param i the slot, 0 to 15
+  /// @param iValue the colour, 0x00BBGGRR
   void CustomColor(Integer i, Long iValue);
   ///@}
   /// Error 91 without a font object.
+  /// @param[in,out] args the options, written back as ChooseFontArgs says
+  /// @return true when a font was chosen
+  /// @throws Error 91 (err::kObjectNotSet) when CurFont is no object, and what the font
+  /// object raises when read or written by name
   Boolean VBChooseFont(ChooseFontArgs& args);
   /// True when the user chose to print; the choices then go to args and its Printer.
   /// Cancelled or failed: args unchanged.
+  /// @param[in,out] args the options, written back as PrintDlgArgs says
+  /// @return true when the user chose to print
+  /// @throws Error as the Printer object raises it when its settings are written
   Boolean VBPrintDlg(PrintDlgArgs& args);
   /// Margins in whole inches or millimetres (Units); APIReturn stays 0.
+  /// @param[in,out] args the options, written back as PageSetupArgs says
+  /// @return true when the user chose
+  /// @throws Error 6 (err::kOverflow) when a margin does not fit a Long once converted
   Boolean VBPageSetupDlg(PageSetupArgs& args);
 
   String typeName() const override { return u"GCommonDialog"; }

@@ -17,6 +17,8 @@ struct GUID {
 };
 
 /// The usual text form, {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+/// @param guid the identifier
+/// @return the text, 38 units, upper-case hexadecimal
 String guidText(const GUID& guid);
 
 namespace files {
@@ -27,15 +29,24 @@ class ProcessMembers {
   /// A new object of a registered class ("RA_Riz.clsMix", or a host's). A failure is
   /// raised with the platform's number, source, help file and context, and the
   /// description "CreateObject failed : <Class>\r\n<original description>".
+  /// @param Class the class's registered name
+  /// @return the new object
+  /// @throws Error 429 (err::kCantCreateObject) for an unknown class, or the creator's
+  /// own error, its description prefixed as above
   Object SafeCreateObject(String Class) const;
   /// A random (version 4, RFC variant) identifier from the kernel's generator;
   /// error 9001 when the generator fails.
+  /// @return the identifier
+  /// @throws Error 9001 when the generator fails
   GUID CreateGUID() const;
   /// Starts the command line without a shell (see ra_riz/services/process_launcher.h);
   /// error 53 when the program cannot be started. With bWait, returns when the
   /// program has ended, running the host's pending events between checks that
   /// start a millisecond apart and slow down to 100 ms. The exit code is not
   /// reported.
+  /// @param sJobToDo the command line
+  /// @param bWait true to wait for the program's end
+  /// @throws Error 53 (err::kFileNotFound) when the program cannot be started
   void fShellAndWait(String sJobToDo, Boolean& bWait) const;
 };
 

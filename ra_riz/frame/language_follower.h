@@ -17,6 +17,8 @@ class LanguageFollower {
   enum Start { kApplyCurrent, kSubscribeOnly };
   /// Subscribes and, unless told otherwise, passes the current language id and name
   /// to the change handler. Errors of the runtime pass to the caller.
+  /// @param start whether to apply the current language now
+  /// @throws Error from the language runtime
   explicit LanguageFollower(Start start = kApplyCurrent);
 
  private:

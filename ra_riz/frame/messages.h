@@ -21,13 +21,20 @@ void initialiseMessages();
 
 /// The text of a message in the thread's current language. The Hungarian text only
 /// names the message for the reader of the calling code.
+/// @param id the message's id
+/// @param hungarianText the Hungarian text, for the reader only
+/// @return the text; empty when the table has none
+/// @throws Error as initialiseMessages raises it
 String lookupMessage(Long id, StringView hungarianText);
 
 /// Selects the language if it is supported, Hungarian otherwise. The name is unused.
+/// @param languageId the new language's id
+/// @param language its name, unused
 void onLanguageChanged(Long languageId, const String& language);
 
 /// The thread's message language once pending changes are delivered; 0 until a
 /// language has been applied on the thread.
+/// @return the language's id, or 0
 Long currentMessageLanguage();
 
 }  // namespace ra_riz::frame

@@ -47,6 +47,7 @@ struct ThreadState {
 };
 
 /// The calling thread's state, made on first use and gone with the thread.
+/// @return the state
 ThreadState& threadState();
 
 /// Computes PI, PI/2, 3*PI/2 and 2*PI once per thread.
@@ -55,6 +56,7 @@ void initialiseConstants();
 /// The calling thread's state with its angle constants computed: what every reader
 /// of pi and its multiples goes through, so that an object answers the same on a
 /// thread where no object was made.
+/// @return the state
 const ThreadState& angleConstants();
 
 }  // namespace ra_riz::frame

@@ -82,6 +82,12 @@ class AngleTextReaderMembers {
  public:
   /// True and the angle in dRad when sText is an angle of the kind; false, dRad
   /// unchanged and the failure code in *iFailure otherwise.
+  /// @param sText the text, any 16-bit units
+  /// @param eKind the kind of text
+  /// @param[out] dRad the angle in radians, on success
+  /// @param bFloored true to read negative angles as fvRadFok prints them
+  /// @param[out] iFailure the failure code, 0 on success, when asked for
+  /// @return true when the text is an angle
   Boolean fbAngleFromText(const String& sText, EAngleText eKind, Double& dRad,
                           Boolean bFloored = false, Integer* iFailure = nullptr) const;
 };

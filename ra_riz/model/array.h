@@ -24,11 +24,18 @@ class Array {
   /// A dynamic array without dimensions.
   Array() = default;
   /// A dynamic array sized lower..upper (upper = lower - 1 gives zero elements).
+  /// @param lower, upper the bounds
+  /// @throws Error 9 (err::kSubscriptOutOfRange) when upper < lower - 1
   Array(Long lower, Long upper) { redim(lower, upper); }
   /// Elements at lower, lower + 1, ...
+  /// @param lower the first index
+  /// @param values the elements
   Array(Long lower, std::vector<T> values) : lower_(lower), items_(store(std::move(values))) {}
 
   /// A fixed-size array lower..upper: redim, erase and assign raise error 10.
+  /// @param lower, upper the bounds
+  /// @return the array
+  /// @throws Error 9 (err::kSubscriptOutOfRange) when upper < lower - 1
   static Array fixed(Long lower, Long upper) {
     Array a(lower, upper);
     a.fixed_ = true;
@@ -36,12 +43,16 @@ class Array {
   }
 
   /// Whether the array has bounds: not when never sized or erased.
+  /// @return true when it has bounds
   bool isDimensioned() const { return lower_.has_value(); }
   /// Whether it was made by fixed(), and so keeps its size.
+  /// @return true for a fixed-size array
   bool isFixed() const { return fixed_; }
 
   /// The lower and upper bound (upper = lower - 1 with no elements); error 9 when the
   /// array has no dimensions.
+  /// @return the bound
+  /// @throws Error 9 (err::kSubscriptOutOfRange) without dimensions
   ///@{
   Long lbound() const { return checkedLower(); }
   Long ubound() const {
@@ -50,15 +61,23 @@ class Array {
   }
   ///@}
   /// The number of elements; 0 when the array has no dimensions.
+  /// @return the count
   Long count() const { return static_cast<Long>(items_.size()); }
 
   /// The element at an index; error 9 outside the bounds or without dimensions.
+  /// @param index from lbound() to ubound()
+  /// @return the element
+  /// @throws Error 9 (err::kSubscriptOutOfRange) outside the bounds
   ///@{
   T& operator()(Long index) { return items_[offset(index)]; }
   const T& operator()(Long index) const { return items_[offset(index)]; }
   ///@}
 
   /// Re-dimensions, discarding or keeping the elements that stay in range.
+  /// @param lower, upper the new bounds
+  /// @param preserve true to keep the elements that stay in range
+  /// @throws Error 10 (err::kArrayFixedOrLocked) for a fixed-size array, 9
+  /// (err::kSubscriptOutOfRange) when upper < lower - 1
   void redim(Long lower, Long upper, bool preserve = false) {
     if (fixed_) throw Error(err::kArrayFixedOrLocked);
     if (upper < static_cast<long long>(lower) - 1) throw Error(err::kSubscriptOutOfRange);
@@ -68,12 +87,15 @@ class Array {
     lower_ = lower;
   }
   /// Back to no dimensions.
+  /// @throws Error 10 (err::kArrayFixedOrLocked) for a fixed-size array
   void erase() {
     if (fixed_) throw Error(err::kArrayFixedOrLocked);
     items_.clear();
     lower_.reset();
   }
   /// Replaces the whole array, as assigning a new array to a dynamic one does.
+  /// @param other the new array; this one stays dynamic
+  /// @throws Error 10 (err::kArrayFixedOrLocked) for a fixed-size array
   void assign(Array other) {
     if (fixed_) throw Error(err::kArrayFixedOrLocked);
     other.fixed_ = false;
@@ -81,6 +103,7 @@ class Array {
   }
 
   /// The elements in index order, the first at lbound(); empty without dimensions.
+  /// @return the elements
   ///@{
   const Storage& items() const { return items_; }
   Storage& items() { return items_; }
@@ -88,6 +111,8 @@ class Array {
 
   /// The same bounds and equal elements; two arrays without dimensions are equal.
   /// Whether either is fixed does not count.
+  /// @param a, b the arrays compared
+  /// @return true when they are equal
   friend bool operator==(const Array& a, const Array& b) {
     return a.lower_ == b.lower_ && a.items_ == b.items_;
   }

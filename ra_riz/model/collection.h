@@ -38,6 +38,7 @@ namespace ra_riz {
 class Collection : public Dispatch {
  public:
   /// A new empty collection.
+  /// @return the collection
   static std::shared_ptr<Collection> create() { return std::make_shared<Collection>(); }
 
   Collection() = default;
@@ -49,28 +50,50 @@ class Collection : public Dispatch {
   /// names, under a key if one is given. Errors: 5 for both before and after or an
   /// unknown key, 13 for a key that is not text, 457 for a key in use, 9 for a
   /// position outside 1..Count.
+  /// @param item the value added
+  /// @param key the key, text; Missing for none
+  /// @param before a position (1-based) or key to add before; Missing for none
+  /// @param after a position (1-based) or key to add after; Missing for none
+  /// @throws Error 5 (err::kInvalidProcedureCall), 13 (err::kTypeMismatch), 457
+  /// (err::kDuplicateKey) or 9 (err::kSubscriptOutOfRange), as above
   void Add(const Variant& item, const Variant& key = Missing{}, const Variant& before = Missing{},
            const Variant& after = Missing{});
   /// Adds an item at the end, taking it over: one copy fewer for a caller that
   /// builds a large collection of texts.
+  /// @param item the value added, left Empty
   void Add(Variant&& item);
   /// A copy of the item under a key (an index that is text) or at a 1-based position
   /// (any other index, converted to Long). Error 5 for an unknown key, 9 for a
   /// position outside 1..Count.
+  /// @param index a key (text) or a 1-based position
+  /// @return the item
+  /// @throws Error 5 (err::kInvalidProcedureCall) for an unknown key, 9
+  /// (err::kSubscriptOutOfRange) for a position outside 1..Count, or as
+  /// Variant::toLong raises it for an index that is not a number
   Variant Item(const Variant& index) const;
   /// The item at a 1-based position without copying it; error 9 outside 1..Count.
+  /// @param position 1-based
+  /// @return the item, valid until the collection changes
+  /// @throws Error 9 (err::kSubscriptOutOfRange) outside 1..Count
   const Variant& at(Long position) const;
   /// Removes the entry that Item would read, with its key; the same errors.
+  /// @param index a key (text) or a 1-based position
+  /// @throws Error as Item raises it
   void Remove(const Variant& index);
   /// The number of items.
+  /// @return the count
   Long Count() const { return static_cast<Long>(count_); }
 
   /// Position-order enumeration.
   class const_iterator;
   /// Standing on the item at a 1-based position: the item stays readable through it
   /// whatever happens to the collection meanwhile. Error 9 outside 1..Count.
+  /// @param position 1-based
+  /// @return the iterator
+  /// @throws Error 9 (err::kSubscriptOutOfRange) outside 1..Count
   const_iterator entry(Long position) const;
   /// Standing on position 1, and standing on nothing (where a loop ends).
+  /// @return the iterator
   ///@{
   const_iterator begin() const;
   const_iterator end() const;
@@ -79,6 +102,7 @@ class Collection : public Dispatch {
   String typeName() const override { return u"Collection"; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
   /// The objects among the items (and inside array items).
+  /// @param visit called with each object found
   void visitHeld(const std::function<void(const Dispatch&)>& visit) const override;
   /// Removes every item.
   void dropHeld() override;
@@ -150,13 +174,17 @@ class Collection::const_iterator {
   /// Standing on nothing, like end().
   const_iterator() = default;
   /// Stands on the same entry, holding it too.
+  /// @param other the iterator copied
   const_iterator(const const_iterator& other) : node_(other.node_), offset_(other.offset_) {
     if (node_ != nullptr) ++node_->holders;
   }
   /// Takes over the other's entry; the other then stands on nothing.
+  /// @param other the iterator taken
   const_iterator(const_iterator&& other) noexcept
       : node_(std::exchange(other.node_, nullptr)), offset_(other.offset_) {}
   /// Stands on the other's entry, letting go of its own.
+  /// @param other the iterator whose entry this one takes
+  /// @return this iterator
   const_iterator& operator=(const_iterator other) noexcept {
     std::swap(node_, other.node_);
     offset_ = other.offset_;
@@ -168,20 +196,25 @@ class Collection::const_iterator {
 
   /// The item of the entry it stands on, readable even after the entry was removed.
   /// Not for an iterator that stands on nothing.
+  /// @return the item
   ///@{
   const Variant& operator*() const { return node_->value; }
   const Variant* operator->() const { return &node_->value; }
   ///@}
   /// Steps to the next entry by the rule at the top of the file; to nothing (end())
   /// when none follows. Not for an iterator that stands on nothing.
+  /// @return this iterator
   const_iterator& operator++();
   /// Steps as ++it does and returns the iterator as it stood before.
+  /// @return a copy from before the step
   const_iterator operator++(int) {
     auto copy = *this;
     ++*this;
     return copy;
   }
   /// Whether both stand on the same entry, or both on nothing.
+  /// @param a, b the iterators compared
+  /// @return true when they stand on the same entry
   friend bool operator==(const const_iterator& a, const const_iterator& b) {
     return a.node_ == b.node_;
   }

@@ -30,9 +30,14 @@ using EnumValue = std::pair<const char16_t*, Long>;
 /// Records an enumeration for enumerations(); returns true, so that the declaring
 /// file can record it as it loads:
 /// `const bool kListed = listEnum(u"EAngleText", u"...", {RA_RIZ_ENUMERATOR(eatDms), ...});`.
+/// @param name the enumeration's name
+/// @param doc one line
+/// @param values its values, in declaration order
+/// @return true
 bool listEnum(StringView name, StringView doc, std::initializer_list<EnumValue> values);
 
 /// Every recorded enumeration, in the order of the names.
+/// @return the enumerations, sorted by name
 std::vector<EnumInfo> enumerations();
 
 }  // namespace ra_riz

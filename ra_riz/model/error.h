@@ -39,6 +39,8 @@ inline constexpr Long kDuplicateKey = 457;        ///< a collection key already 
 
 /// The runtime's default description of a number: its own text for a standard one,
 /// "Application-defined or object-defined error" for any other.
+/// @param number the error number
+/// @return the description
 String defaultErrorText(Long number);
 
 /// An error raised to the caller: its number (err::), the object or area that
@@ -46,23 +48,35 @@ String defaultErrorText(Long number);
 class Error : public std::exception {
  public:
   /// An error with the standard description of its number.
+  /// @param number the error number (err:: or a class's own)
+  /// @param source what raised it
   explicit Error(Long number, String source = {});
   /// An error with its own description and, optionally, a help reference.
+  /// @param number the error number (err:: or a class's own)
+  /// @param source what raised it
+  /// @param description the text for the user
+  /// @param helpFile the help file; empty for none
+  /// @param helpContext the topic in the help file; 0 for none
   Error(Long number, String source, String description, String helpFile = {}, Long helpContext = 0);
 
   /// The error number: one of err:: or a class's own (1001, ...).
+  /// @return the number
   Long number() const noexcept { return number_; }
   /// What raised it: a class or area name, or a file name; may be empty.
+  /// @return the source
   const String& source() const noexcept { return source_; }
   /// The text for the user; the standard one unless the raiser gave its own.
+  /// @return the description
   const String& description() const noexcept { return description_; }
   /// The help file and the topic in it; empty and 0 unless the raiser gave them.
+  /// @return the help file, or its topic
   ///@{
   const String& helpFile() const noexcept { return helpFile_; }
   Long helpContext() const noexcept { return helpContext_; }
   ///@}
 
   /// "description (number)" in UTF-8, for logs and uncaught exceptions.
+  /// @return the text, valid while the error lives
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:

@@ -17,9 +17,13 @@ inline std::atomic<long> liveObjects{0};
 }  // namespace detail
 
 /// The number of counted objects alive now, in the whole process.
+/// @return the count
 inline Long liveObjectCount() { return static_cast<Long>(detail::liveObjects.load()); }
 
 /// A new object that counts as alive until its last reference goes.
+/// @tparam T the class made
+/// @param args its constructor's arguments
+/// @return the object
 template <typename T, typename... Args>
 std::shared_ptr<T> makeCounted(Args&&... args) {
   auto object = std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T* p) {

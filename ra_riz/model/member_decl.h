@@ -110,6 +110,10 @@ constexpr std::u16string_view nextPiece(std::u16string_view text, std::size_t& a
 
 /// Calls visit(index, const ParamDecl&) for each parameter of a declaration, in
 /// order; false (having stopped) at the first one that does not follow the grammar.
+/// @tparam Visit a callable taking (std::size_t, const ParamDecl&)
+/// @param text the declaration
+/// @param visit called once per parameter
+/// @return true when the whole declaration reads
 template <typename Visit>
 constexpr bool forEachParam(std::u16string_view text, Visit&& visit) {
   if (decl::trim(text).empty()) return true;
@@ -124,6 +128,9 @@ constexpr bool forEachParam(std::u16string_view text, Visit&& visit) {
 }
 
 /// The parameter at a position; a default ParamDecl (no name) past the end.
+/// @param text the declaration
+/// @param position 0-based
+/// @return the parameter, its views into text
 constexpr ParamDecl paramAt(std::u16string_view text, std::size_t position) {
   ParamDecl found;
   forEachParam(text, [&](std::size_t i, const ParamDecl& p) {
@@ -133,6 +140,8 @@ constexpr ParamDecl paramAt(std::u16string_view text, std::size_t position) {
 }
 
 /// How many parameters a declaration has; -1 when it is malformed.
+/// @param text the declaration
+/// @return the count, or -1
 constexpr int paramCount(std::u16string_view text) {
   int count = 0;
   const bool ok = forEachParam(text, [&](std::size_t, const ParamDecl&) { ++count; });
@@ -140,6 +149,8 @@ constexpr int paramCount(std::u16string_view text) {
 }
 
 /// How many arguments a call must pass: up to and including the last required one.
+/// @param text the declaration
+/// @return the count
 constexpr int requiredCount(std::u16string_view text) {
   int required = 0;
   forEachParam(text, [&](std::size_t i, const ParamDecl& p) {

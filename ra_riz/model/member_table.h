@@ -31,26 +31,43 @@
 namespace ra_riz {
 
 /// Conversion of an argument to a parameter type, with the platform's errors.
+/// @tparam T the parameter type
+/// @param v the argument
+/// @return the argument as a T
+/// @throws Error 13 (err::kTypeMismatch) for a value that does not convert, 94 for
+/// Null, 6 (err::kOverflow) for one that does not fit
 template <typename T>
 T fromVariant(const Variant& v);
 
 /// The argument as it is.
+/// @param v the argument
+/// @return v itself
 template <>
 inline Variant fromVariant<Variant>(const Variant& v) {
   return v;
 }
 /// As Variant::toText gives it.
+/// @param v the argument
+/// @return its text
+/// @throws Error as Variant::toText raises it
 template <>
 inline String fromVariant<String>(const Variant& v) {
   return v.toText();
 }
 /// As Variant::toDouble gives it.
+/// @param v the argument
+/// @return its number
+/// @throws Error as Variant::toDouble raises it
 template <>
 inline Double fromVariant<Double>(const Variant& v) {
   return v.toDouble();
 }
 /// As Variant::toDouble gives it, rounded to Single; error 6 for a value that would
 /// round beyond the Single range.
+/// @param v the argument
+/// @return its number as a Single
+/// @throws Error 6 (err::kOverflow) beyond the Single range; otherwise as
+/// Variant::toDouble raises it
 template <>
 inline Single fromVariant<Single>(const Variant& v) {
   const Double value = v.toDouble();
@@ -59,16 +76,26 @@ inline Single fromVariant<Single>(const Variant& v) {
   return static_cast<Single>(value);
 }
 /// As Variant::toLong gives it: halves to even, error 6 beyond the Long range.
+/// @param v the argument
+/// @return its whole number
+/// @throws Error as Variant::toLong raises it
 template <>
 inline Long fromVariant<Long>(const Variant& v) {
   return v.toLong();
 }
 /// As Variant::toInteger gives it: halves to even, error 6 beyond -32768..32767.
+/// @param v the argument
+/// @return its whole number
+/// @throws Error as Variant::toInteger raises it
 template <>
 inline Integer fromVariant<Integer>(const Variant& v) {
   return v.toInteger();
 }
 /// As Variant::toLong gives it; error 6 outside 0..255.
+/// @param v the argument
+/// @return its whole number
+/// @throws Error 6 (err::kOverflow) outside 0..255; otherwise as Variant::toLong
+/// raises it
 template <>
 inline Byte fromVariant<Byte>(const Variant& v) {
   const Long value = v.toLong();
@@ -76,12 +103,18 @@ inline Byte fromVariant<Byte>(const Variant& v) {
   return static_cast<Byte>(value);
 }
 /// As Variant::toBoolean gives it.
+/// @param v the argument
+/// @return its truth value
+/// @throws Error as Variant::toBoolean raises it
 template <>
 inline Boolean fromVariant<Boolean>(const Variant& v) {
   return v.toBoolean();
 }
 /// The object reference; none for Empty or Missing, error 13 for a value that is not
 /// an object.
+/// @param v the argument
+/// @return the object, or none
+/// @throws Error 13 (err::kTypeMismatch) for a value that is not an object
 template <>
 inline Object fromVariant<Object>(const Variant& v) {
   if (v.isEmpty() || v.isMissing()) return nullptr;
@@ -90,16 +123,20 @@ inline Object fromVariant<Object>(const Variant& v) {
 
 /// Which arguments the last call by name on this thread wrote back (0-based), for
 /// callers that show by-reference results, changed or not.
+/// @return the positions written, each once, in the order written
 const std::vector<std::size_t>& writtenBackByLastCall();
 
 namespace detail {
 /// The calling thread's list behind writtenBackByLastCall(): invokeByTable clears it,
 /// CallArgs::set adds to it.
+/// @return the calling thread's list
 std::vector<std::size_t>& writtenBack();
 }  // namespace detail
 
 /// A declared default as a value: true, false, a number (a Long where it is whole
 /// and fits, else a Double) or "text"; Empty for no text.
+/// @param text the default as the declaration writes it
+/// @return its value
 Variant declaredDefault(std::u16string_view text);
 
 /// The arguments of one call; by-reference ones are written back in place.
@@ -107,15 +144,25 @@ class CallArgs {
  public:
   /// Over the caller's arguments, which by-reference results are written into, with
   /// the member's declaration for the defaults of omitted ones.
+  /// @param args the caller's arguments, which must outlive this object
+  /// @param declaration the member's parameters (member_decl.h), also kept by view
   explicit CallArgs(std::span<Variant> args, std::u16string_view declaration = {})
       : args_(args), declaration_(declaration) {}
   /// How many arguments the caller passed, omitted ones (Missing) included.
+  /// @return the count of arguments
   std::size_t size() const { return args_.size(); }
   /// Whether argument i (0-based) was passed and is not Missing.
+  /// @param i the argument's position, 0-based
+  /// @return true when the argument was passed
   bool supplied(std::size_t i) const { return i < args_.size() && !args_[i].isMissing(); }
 
   /// An argument; left out, the declared default (Missing for a Variant, the type's
   /// zero value otherwise, when none is declared), or error 450 when it is required.
+  /// @tparam T the parameter type
+  /// @param i the argument's position, 0-based
+  /// @return the argument converted to T, or its default
+  /// @throws Error 450 (err::kWrongArgumentCount) when a required one is left out;
+  /// 13, 94 or 6 when it does not convert (see fromVariant)
   template <typename T>
   T get(std::size_t i) const {
     if (supplied(i)) return convert<T>(i);
@@ -126,11 +173,20 @@ class CallArgs {
     return T{};
   }
   /// An optional argument with a default of the adapter's own.
+  /// @tparam T the parameter type
+  /// @param i the argument's position, 0-based
+  /// @param fallback the value for an omitted argument
+  /// @return the argument converted to T, or fallback
+  /// @throws Error 13, 94 or 6 when it does not convert (see fromVariant)
   template <typename T>
   T get(std::size_t i, T fallback) const {
     return supplied(i) ? convert<T>(i) : fallback;
   }
   /// An object argument of a given class; 13 for another object, none when omitted.
+  /// @tparam C the class asked for
+  /// @param i the argument's position, 0-based
+  /// @return the object, or none when omitted or no object
+  /// @throws Error 13 (err::kTypeMismatch) for a value that is not a C
   template <typename C>
   std::shared_ptr<C> object(std::size_t i) const {
     const Object o = get<Object>(i, nullptr);
@@ -143,6 +199,10 @@ class CallArgs {
     return typed;
   }
   /// A Variant array passed by reference, changed in place.
+  /// @param i the argument's position, 0-based
+  /// @return the caller's array
+  /// @throws Error 450 (err::kWrongArgumentCount) when omitted, 13 (err::kTypeMismatch)
+  /// when the argument is not an array
   VariantArray& array(std::size_t i) {
     if (!supplied(i)) throw Error(err::kWrongArgumentCount);
     VariantArray* a = args_[i].array();
@@ -153,6 +213,11 @@ class CallArgs {
     return *a;
   }
   /// A typed array: converted in, written back by setArray.
+  /// @tparam T the element type
+  /// @param i the argument's position, 0-based
+  /// @return a converted copy with the same bounds, or an undimensioned array
+  /// @throws Error as array() raises it, or 13, 94 or 6 for an element that does not
+  /// convert
   template <typename T>
   Array<T> typedArray(std::size_t i) {
     const VariantArray& a = array(i);
@@ -168,11 +233,16 @@ class CallArgs {
   }
   /// Writes a typed array back as a Variant array with the same bounds (or none), as
   /// set() does.
+  /// @tparam T the element type
+  /// @param i the argument's position, 0-based
+  /// @param a the array written back
   template <typename T>
   void setArray(std::size_t i, const Array<T>& a) {
     set(i, toVariantArray(a));
   }
   /// Writes a by-reference argument back; an omitted one has nowhere to go.
+  /// @param i the argument's position, 0-based
+  /// @param value the value written back
   void set(std::size_t i, Variant value) {
     if (!supplied(i)) return;
     args_[i] = std::move(value);
@@ -182,9 +252,13 @@ class CallArgs {
 
   /// The argument (0-based) whose conversion failed last, when the one after it
   /// has not been read: the call's error 13 or 6 then names it.
+  /// @return the argument's position, or nullopt
   std::optional<std::size_t> failedArgument() const { return failedAt_; }
 
   /// A typed array as a Variant array with the same bounds (or none).
+  /// @tparam T the element type
+  /// @param a the array converted
+  /// @return the Variant array
   template <typename T>
   static VariantArray toVariantArray(const Array<T>& a) {
     if (!a.isDimensioned()) return VariantArray();
@@ -414,6 +488,12 @@ struct Members {
   /// types and the argument counts come from Fn; the declaration names the
   /// parameters and must match Fn's in number, and out or inout exactly where Fn
   /// writes (a non-const reference, or an optional output pointer declared with ?).
+  /// @tparam Fn the member function, a pointer to a member of C
+  /// @param name the member's name as hosts call it; "" for the default member
+  /// @param params the parameters' declaration (member_decl.h), without types
+  /// @param doc one line for hosts that list members
+  /// @param kind how the member is reached
+  /// @return the entry; a declaration that does not fit Fn stops the build
   template <auto Fn>
   static consteval MemberEntry<C> member(const char16_t* name, const char16_t* params,
                                          const char16_t* doc,
@@ -444,6 +524,9 @@ struct Members {
 
   /// One overload of an overloaded member of C's own, by its signature, for member<>:
   /// `member<T::overload<void(const Variant&)>(&Collection::Remove)>`.
+  /// @tparam Signature the overload's function type
+  /// @param chosen the member, as `&C::name`
+  /// @return the pointer to that overload
   template <typename Signature>
   static constexpr auto overload(Signature C::*chosen) {
     return chosen;
@@ -451,6 +534,13 @@ struct Members {
 
   /// An entry with an adapter of its own; each parameter declares its type, and
   /// result names the result's type ("" for none).
+  /// @param name the member's name as hosts call it; "" for the default member
+  /// @param kind how the member is reached
+  /// @param params the parameters' declaration (member_decl.h), each with its type
+  /// @param result the result's type name; "" for none
+  /// @param doc one line for hosts that list members
+  /// @param call the adapter
+  /// @return the entry; a declaration that does not read stops the build
   static consteval MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
                                          const char16_t* params, const char16_t* result,
                                          const char16_t* doc,
@@ -466,11 +556,24 @@ struct Members {
 
 /// Whether two member names are the same, ASCII letters compared without regard to
 /// case and every other code unit exactly.
+/// @param a, b the names compared
+/// @return true when they name the same member
 bool sameMemberName(StringView a, StringView b);
 
 /// A call by name through a class's table, by the rules at the top of the file: what
 /// the class's invoke() does. A let or set takes either kind of assigning entry,
 /// preferring its own. Clears the written-back list before the member runs.
+/// @tparam C the class called
+/// @param self the object called
+/// @param table the class's member table
+/// @param name the member's name
+/// @param kind how the member is reached
+/// @param args the arguments; by-reference ones are written back
+/// @return the member's result
+/// @throws Error 438 (err::kNoSuchMember) for no such member, 450
+/// (err::kWrongArgumentCount) for a wrong number of arguments, 13 or 6 for an
+/// argument that does not convert (its text names the argument), and what the member
+/// raises
 template <typename C>
 Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView name,
                       InvokeKind kind, std::span<Variant> args) {
@@ -530,16 +633,25 @@ struct MemberInfo {
 };
 
 /// A table entry's declaration as the listing gives it.
+/// @param declaration the entry's parameters (member_decl.h)
+/// @param types one type name per parameter, or null when the declaration has them
+/// @return one record per parameter, in order
 std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types);
 
 namespace detail {
 /// Keeps a type's members for membersOf; the first record of a type name stands.
+/// @param typeName the type's name
+/// @param members its members, in table order
 void recordMembers(StringView typeName, std::vector<MemberInfo> members);
 }  // namespace detail
 
 /// Records a class's member table under its type name, so that membersOf finds it.
 /// Returns true, so that the table's own file can record it as it loads:
 /// `const bool kListed = listMembers<clsMix>(u"clsMix", kMixMembers);`.
+/// @tparam C the class
+/// @param typeName the name hosts see the class under
+/// @param table the class's member table
+/// @return true
 template <typename C>
 bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
   std::vector<MemberInfo> members;
@@ -555,18 +667,29 @@ bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
 
 /// The members recorded for a type name, in table order; empty for a type without a
 /// table (a host's own object, a type name no class of the library has).
+/// @param typeName the type's name, compared exactly
+/// @return its members, or none
 std::vector<MemberInfo> membersOf(StringView typeName);
 
 /// The recorded entry a call by name of that kind takes (by the rules of
 /// invokeByTable), or null for none. The entry lives as long as the process, so a
 /// host may keep the pointer.
+/// @param typeName the type's name, compared exactly
+/// @param name the member's name, without regard to ASCII case
+/// @param kind how the call reaches it
+/// @return the entry, or null
 const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind);
 
 /// Every type name with recorded members, in the order of the names; for type
 /// stubs and other listings of the whole object model.
+/// @return the type names, sorted
 std::vector<String> typesWithMembers();
 
 /// Whether a table names the member (for hosts that ask before calling).
+/// @tparam C the class
+/// @param table the class's member table
+/// @param name the member's name, without regard to ASCII case
+/// @return true when the table has an entry of that name
 template <typename C>
 bool hasMember(std::span<const MemberEntry<C>> table, StringView name) {
   for (const auto& entry : table) {

@@ -37,6 +37,10 @@ struct ScannedNumber {
 };
 
 /// The scanner of the grammar above; nullopt when the text is not a number.
+/// @param text the text read
+/// @param decimalSeparator the locale's decimal separator
+/// @param groupSeparator the locale's group separator; 0 for none
+/// @return the number as written, or nullopt
 std::optional<ScannedNumber> scanNumber(StringView text, char16_t decimalSeparator,
                                         char16_t groupSeparator);
 
@@ -47,12 +51,16 @@ class UserLocale {
   virtual ~UserLocale() = default;
 
   /// The character between the integer and fractional digits ('.', ',', ...).
+  /// @return the separator
   virtual char16_t decimalSeparator() const = 0;
   /// 0 when the locale does not group digits.
+  /// @return the separator, or 0
   virtual char16_t groupSeparator() const = 0;
 
   /// Text to number by the grammar and rules at the top of the file; nullopt when
   /// the text is not a number or its value does not fit.
+  /// @param text the text read
+  /// @return the value, or nullopt
   ///@{
   virtual std::optional<Long> textToLong(StringView text) const;
   virtual std::optional<Double> textToDouble(StringView text) const;
@@ -63,6 +71,8 @@ class UserLocale {
   /// Single), no grouping, the locale's decimal separator, and the exponent form
   /// "1E+20" / "1E-05" when the decimal exponent is below -4 or at least the
   /// precision.
+  /// @param value the number written
+  /// @return its text
   ///@{
   virtual String numberToText(Double value) const;
   virtual String numberToText(Single value) const;
@@ -73,6 +83,8 @@ class UserLocale {
 class FixedLocale : public UserLocale {
  public:
   /// The given separators; a group separator of 0 for no grouping.
+  /// @param decimalSeparator the decimal separator
+  /// @param groupSeparator the group separator; 0 for none
   explicit FixedLocale(char16_t decimalSeparator = u'.', char16_t groupSeparator = u',')
       : decimal_(decimalSeparator), group_(groupSeparator) {}
   char16_t decimalSeparator() const override { return decimal_; }
@@ -99,9 +111,12 @@ namespace ra_riz::platform {
 /// included: EnvironmentLocale until a host installs another (the previous one is
 /// returned). It is kept here, beside the value model that reads it, rather than
 /// with the other services of services/services.h, which declares it again.
+/// @return the locale; never null
 std::shared_ptr<UserLocale> userLocale();
 /// Installs the locale conversions follow from now on; nullptr restores the
 /// environment's. Returns the previous one.
+/// @param service the host's locale; nullptr for the environment's
+/// @return the locale installed before
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
 
 }  // namespace ra_riz::platform

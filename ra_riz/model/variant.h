@@ -67,17 +67,23 @@ using VariantArray = Array<Variant>;
 class ArrayBox {
  public:
   /// Takes the array.
+  /// @param array the array owned from now on
   explicit ArrayBox(VariantArray array);
   /// A deep copy of the other's array.
+  /// @param other the box copied
   ArrayBox(const ArrayBox& other);
   /// Takes the other's array, leaving it none: it may then only be assigned or destroyed.
   ArrayBox(ArrayBox&&) noexcept = default;
   /// Replaces the array with a deep copy of the other's.
+  /// @param other the box copied
+  /// @return this box
   ArrayBox& operator=(const ArrayBox& other);
   /// Takes the other's array, leaving it none, as the move constructor does.
+  /// @return this box
   ArrayBox& operator=(ArrayBox&&) noexcept = default;
   ~ArrayBox();
   /// The array it owns.
+  /// @return the array, owned by this box
   ///@{
   VariantArray& get() { return *array_; }
   const VariantArray& get() const { return *array_; }
@@ -92,13 +98,17 @@ namespace detail {
 /// instead of copying the units. Shared text is never changed; a writer first takes
 /// a copy of its own (see Variant::getIf).
 struct SharedText {
+  /// Holds the text for its first holder.
+  /// @param t the text, any 16-bit units
   explicit SharedText(String t) : text(std::move(t)) {}
   /// Holders beyond this count copy the text instead: the count cannot wrap.
   static constexpr std::uint32_t kMaxHolders = 0xFFFF0000u;
+  /// How many Variants share the text; the last one frees it.
   std::atomic<std::uint32_t> holders{1};
   /// Set once a writer holds a pointer into the text: from then on copies copy the
   /// units, so that a write through that pointer reaches no other Variant.
   bool exclusive = false;
+  /// The text itself, never changed while shared.
   String text;
 };
 }  // namespace detail
@@ -111,12 +121,16 @@ struct SharedText {
 class Variant {
  public:
   Variant() noexcept {}
-  /// A Variant holding the value as its own type; text of any form becomes a String,
-  /// and any object pointer an Object.
+  /// A Variant holding Empty, Null or Missing, as the argument's type says.
   ///@{
   Variant(Empty) noexcept {}
   Variant(Null) noexcept : kind_(Kind::Null) { new (&u_.null) Null{}; }
   Variant(Missing) noexcept : kind_(Kind::Missing) { new (&u_.missing) Missing{}; }
+  ///@}
+  /// A Variant holding the value as its own type; text of any form becomes a String,
+  /// and any object pointer an Object.
+  /// @param v the value to hold
+  ///@{
   Variant(Integer v) noexcept : kind_(Kind::Integer) { u_.integer = v; }
   Variant(Long v) noexcept : kind_(Kind::Long) { u_.long_ = v; }
   Variant(Single v) noexcept : kind_(Kind::Single) { u_.single = v; }
@@ -136,6 +150,7 @@ class Variant {
 
   /// A copy: text is shared (a count, no allocation), an array copied, an Object
   /// the same reference.
+  /// @param other the value copied
   Variant(const Variant& other) {
     if (isInPlace(other.kind_)) {
       copyInPlace(other);
@@ -144,9 +159,12 @@ class Variant {
     }
   }
   /// Takes the other's value; the other is left Empty.
+  /// @param other the value taken
   Variant(Variant&& other) noexcept { take(other); }
   /// The value of the other, as a copy or a move gives it. The old value goes last,
   /// once this Variant holds the new one: its release may run a host's code.
+  /// @param other the value to copy or to take (left Empty by a move)
+  /// @return this Variant
   ///@{
   Variant& operator=(const Variant& other) {
     if (isInPlace(kind_) && isInPlace(other.kind_)) {
@@ -169,6 +187,7 @@ class Variant {
     if (!isInPlace(kind_)) release();
   }
   /// Exchanges the two values.
+  /// @param other the Variant whose value this one takes in exchange
   void swap(Variant& other) noexcept {
     Variant mine(std::move(*this));
     take(other);
@@ -176,13 +195,16 @@ class Variant {
   }
 
   /// The type of the value held.
+  /// @return the VarType number
   VarType varType() const;
   /// The platform's type name: "Empty", "Null", "Error" (missing), "Integer", "Long",
   /// "Single", "Double", "Decimal", "String", "Boolean", "Byte", "Variant()", or the
   /// object's own type name ("Nothing" for no object).
+  /// @return the type name
   String typeName() const;
 
   /// Whether it holds that type; an Object counts even when it is no object.
+  /// @return true when the value is of that type
   ///@{
   bool isEmpty() const { return kind_ == Kind::Empty; }
   bool isNull() const { return kind_ == Kind::Null; }
@@ -192,12 +214,15 @@ class Variant {
   bool isArray() const { return kind_ == Kind::Array; }
   ///@}
   /// Integer, Long, Single, Double, Decimal, Boolean or Byte.
+  /// @return true for any of these types
   bool isNumeric() const;
 
   /// The value held if it is of type T exactly (a Long is not an Integer), else null.
   /// Reading text copies nothing: the pointer is into the shared buffer. The
   /// non-const form hands out a pointer to write through, so for text it first
   /// takes a copy of its own when the buffer is shared.
+  /// @tparam T the type asked for
+  /// @return the value held, or null when it holds another type
   ///@{
   template <typename T>
   const T* getIf() const {
@@ -211,11 +236,14 @@ class Variant {
   }
   ///@}
   /// The array held, or null for any other value.
+  /// @return the array, or null
   ///@{
   const VariantArray* array() const;
   VariantArray* array();
   ///@}
   /// The object reference; error 13 when the Variant holds something else.
+  /// @return the object reference, possibly no object
+  /// @throws Error 13 (err::kTypeMismatch) when the value is not an Object
   const Object& object() const;
 
   /// Conversions with the platform's rules. Text uses the user's locale for numbers
@@ -223,20 +251,39 @@ class Variant {
   /// exponent form as 1E+20); Boolean reads "True"/"False".
   /// Errors: Null -> 94, no object -> 91, array or object without default -> 13,
   /// unparsable text -> 13, out of range -> 6.
+  /// @return the value as text
+  /// @throws Error 94 for Null, 91 for no object, 13 for an array, an object without a
+  /// default value, Missing, or unreadable text, and 6 when out of range
   String toText() const;
   /// The number as a Double: Empty is 0, True -1, text is read in the user's locale.
+  /// @return the number
+  /// @throws Error 94 (err::kInvalidUseOfNull) for Null, 13 (err::kTypeMismatch) for a
+  /// value with no number, 6 (err::kOverflow) when out of range
   Double toDouble() const;
+  /// @return the number rounded
+  /// @throws Error 94 for Null, 13 for a value with no number, 6 when it does not fit
   Long toLong() const;        ///< halves to even
   Integer toInteger() const;  ///< halves to even
+
+  /// @fn Integer toInteger() const
+  /// @return the number rounded
+  /// @throws Error 94 for Null, 13 for a value with no number, 6 when it does not fit
+
   /// Text "True" or "False" (also in lower or upper case) reads as itself; any other
   /// value is true when its number, as toDouble gives it, is not 0.
+  /// @return the truth value
+  /// @throws Error 94 for Null, 13 for a value with no number
   Boolean toBoolean() const;
   /// The numeric value as an exact decimal; error 13 for non-numbers, 6 when out of range.
+  /// @return the exact decimal
+  /// @throws Error 94 for Null, 13 for a non-number, 6 when out of range
   Decimal toDecimal() const;
 
   /// The same type and the same value, as a copy is to its original: unlike compare(),
   /// an Integer 1 is not a Long 1; NaN equals NaN, Decimals need the same scale,
   /// objects the same reference, arrays the same bounds and equal elements.
+  /// @param a, b the values compared
+  /// @return true when they are the same value of the same type
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
@@ -351,6 +398,9 @@ static_assert(sizeof(Variant) <= 24);
 /// and exactly; strings by code units; any number is less than any string; Empty is 0
 /// or "" as its partner needs. nullopt when Null (or a NaN) takes part: every test on
 /// it counts as false. Arrays and objects without a default value raise error 13.
+/// @param a, b the values ordered
+/// @return the order of a against b, or nullopt when there is none
+/// @throws Error 13 (err::kTypeMismatch) for an array or an object without a default value
 std::optional<std::strong_ordering> compare(const Variant& a, const Variant& b);
 
 namespace detail {
@@ -360,6 +410,9 @@ namespace detail {
 
 /// Floating-point to whole number: nearest, halves to even (the default rounding
 /// mode); error 6 when it does not fit. Inline: angle splitting calls them per part.
+/// @param value the number to round
+/// @return the nearest whole number
+/// @throws Error 6 (err::kOverflow) when the result does not fit its type or value is NaN
 ///@{
 inline Long roundToLong(Double value) {
   const double r = std::nearbyint(value);

@@ -22,6 +22,9 @@ namespace ra_riz::qt {
 class CheckAllDialog : public QDialog {
  public:
   /// Lays the window out from the model at twipsPerPixel (1440 / logical DPI).
+  /// @param box the model, which must outlive the window
+  /// @param twipsPerPixelX, twipsPerPixelY twips per pixel across and down
+  /// @param parent the owner window; null for none
   CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX, Double twipsPerPixelY,
                  QWidget* parent = nullptr);
 
@@ -31,13 +34,20 @@ class CheckAllDialog : public QDialog {
 
  protected:
   /// Focuses the model's control each time the window is shown or activated.
+  /// @param e the event
+  /// @return what QDialog::event answers
   bool event(QEvent* e) override;
   /// Key preview for the check box and buttons: the model sees each key first. An
   /// Escape it refuses is dropped; Enter presses the focused button and nothing else.
+  /// @param watched the control the event is for
+  /// @param e the event
+  /// @return true when the event is dropped
   bool eventFilter(QObject* watched, QEvent* e) override;
   /// Keys that reach the window itself: the model's first; Escape and Enter stop here.
+  /// @param e the key
   void keyPressEvent(QKeyEvent* e) override;
   /// A close from outside is ignored unless the model allows a close request.
+  /// @param e the close request
   void closeEvent(QCloseEvent* e) override;
 
  private:
@@ -45,6 +55,8 @@ class CheckAllDialog : public QDialog {
   void closeByCode();
   void focusDefault();
   /// Whether the window closes for this key; the model sees every key first.
+  /// @param e the key
+  /// @return true when the window closes
   bool keyClosesWindow(const QKeyEvent& e);
 
   dialogs::CheckAllBox& box_;

@@ -22,11 +22,17 @@ class QWidget;
 namespace ra_riz::qt {
 
 /// A new Form object for widget, as described above; no object for nullptr.
+/// @param widget the host's window; not owned
+/// @return the Form, or no object
 Object formFor(QWidget* widget);
 /// A new list box object for list, as described above; no object for nullptr.
+/// @param list the host's list; not owned
+/// @return the list box, or no object
 Object listBoxFor(QListWidget* list);
 
 /// The widget behind an object from formFor(), else nullptr.
+/// @param form an object, from formFor() or not
+/// @return the widget, or nullptr
 QWidget* widgetOf(const Object& form);
 
 }  // namespace ra_riz::qt

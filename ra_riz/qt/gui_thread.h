@@ -18,6 +18,7 @@
 namespace ra_riz::qt {
 
 /// Whether the caller runs on the GUI thread; false while there is no application.
+/// @return true on the GUI thread
 inline bool isGuiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && QThread::currentThread() == app->thread();
@@ -25,6 +26,10 @@ inline bool isGuiThread() {
 
 /// Runs f on the GUI thread, as described above, and returns what it returns. Error
 /// 440 without an application.
+/// @tparam F a callable without arguments
+/// @param f the work; its errors reach the caller
+/// @return what f returns
+/// @throws Error 440 (err::kAutomationError) without an application; what f throws
 template <typename F>
 auto onGuiThread(F&& f) -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;

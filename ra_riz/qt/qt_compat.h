@@ -18,11 +18,15 @@ inline constexpr int kQtMajorVersion = QT_VERSION_MAJOR;
 
 /// Sets font's weight from the 1..1000 scale of font records (400 regular, 700
 /// bold). Qt 6 weighs on that scale itself.
+/// @param[out] font the font changed
+/// @param weight 1..1000
 inline void setFontWeight(QFont& font, int weight) {
   font.setWeight(static_cast<QFont::Weight>(weight));
 }
 
 /// font's weight on the 1..1000 scale.
+/// @param font the font
+/// @return 1..1000
 inline int fontWeight(const QFont& font) { return static_cast<int>(font.weight()); }
 
 #else
@@ -43,6 +47,8 @@ inline constexpr std::array<std::pair<int, int>, 9> kWeights{{{0, 100},
 
 /// Sets font's weight from the 1..1000 scale of font records (400 regular, 700
 /// bold); Qt 5 weighs on its own 0..99 scale.
+/// @param[out] font the font changed
+/// @param weight 1..1000
 inline void setFontWeight(QFont& font, int weight) {
   const auto& w = compat_detail::kWeights;
   if (weight <= w.front().second) return font.setWeight(w.front().first);
@@ -57,6 +63,8 @@ inline void setFontWeight(QFont& font, int weight) {
 }
 
 /// font's weight on the 1..1000 scale.
+/// @param font the font
+/// @return 1..1000
 inline int fontWeight(const QFont& font) {
   const auto& w = compat_detail::kWeights;
   const int weight = font.weight();

@@ -13,6 +13,10 @@ namespace ra_riz::qt {
 class QtUserInterface : public UserInterface {
  public:
   /// Styles 0 (OK), 48 (warning, OK), 4 and 260 (Yes/No, Yes or No the default).
+  /// @param prompt the text shown
+  /// @param style the sum of mb:: values
+  /// @param title the caption
+  /// @return the answer
   Long msgBox(const String& prompt, Long style, const String& title) override;
   void beep() override;
   /// Runs the calling thread's pending events: on the GUI thread that keeps the
@@ -21,6 +25,8 @@ class QtUserInterface : public UserInterface {
   void doEvents() override;
   /// Closes the widget behind a form from formFor(); other forms are asked to
   /// unload themselves.
+  /// @param form the host's form
+  /// @throws Error as the form's Unload raises it
   void unloadForm(const Object& form) override;
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
 };

@@ -23,16 +23,25 @@ class CodePage {
   /// Windows-1250 (Central European), the default user code page.
   CodePage();
   /// Error 5 when two bytes have the same character.
+  /// @param table the character of each byte
+  /// @throws Error 5 (err::kInvalidProcedureCall) when two bytes share a character
   explicit CodePage(const Table& table);
   /// Any single-byte page glibc's iconv knows ("CP852", "ISO-8859-2", ...). Error 5
   /// when the name is unknown, the page is not single-byte, or two of its bytes read
   /// as one character (ARMSCII-8, CP1046 and a few IBM pages): every byte must come
   /// back as itself.
+  /// @param name the page's iconv name
+  /// @return the page
+  /// @throws Error 5 (err::kInvalidProcedureCall), as above
   static CodePage fromIconv(std::string_view name);
 
   /// The character of a byte; every byte has one.
+  /// @param code the byte
+  /// @return the character
   char16_t toChar(Byte code) const { return table_[code]; }
   /// The byte of a character; nullopt when the page has none for it.
+  /// @param c the character
+  /// @return the byte, or nullopt
   std::optional<Byte> toCode(char16_t c) const {
     if (c < 0x80 && table_[c] == c) return static_cast<Byte>(c);
     const Byte code = reverse_[c];

@@ -153,9 +153,15 @@ struct PageSetupReply {
 namespace platform {
 
 /// The text of a NUL-padded buffer: its units up to the first NUL.
+/// @param buffer the buffer
+/// @return the text before the first NUL; all of it when there is none
 String upToNul(const String& buffer);
 /// Sets buffer to text NUL-padded to size units; false, leaving buffer alone, when
 /// text and its NUL do not fit.
+/// @param[out] buffer the buffer filled
+/// @param text the text written
+/// @param size the buffer's size, in 16-bit units
+/// @return true when the text fitted
 bool fillBuffer(String& buffer, const String& text, std::size_t size);
 
 }  // namespace platform
@@ -166,22 +172,39 @@ class CommonDialogs {
  public:
   virtual ~CommonDialogs() = default;
   /// The open dialog, or the save dialog when request.save is set.
+  /// @param request what to show
+  /// @return the answer
   virtual FileDialogReply fileDialog(const FileDialogRequest& request) = 0;
   /// The colour dialog. The reply's custom colours are kept even when it is cancelled,
   /// so they must always be filled (the request's when nothing changed).
+  /// @param request what to show
+  /// @return the answer
   virtual ColorDialogReply colorDialog(const ColorDialogRequest& request) = 0;
   /// The font dialog.
+  /// @param request what to show
+  /// @return the answer
   virtual FontDialogReply fontDialog(const FontDialogRequest& request) = 0;
   /// The print dialog.
+  /// @param request what to show
+  /// @return the answer
   virtual PrintDialogReply printDialog(const PrintDialogRequest& request) = 0;
   /// The page setup dialog.
+  /// @param request what to show
+  /// @return the answer
   virtual PageSetupReply pageSetupDialog(const PageSetupRequest& request) = 0;
   /// The display title of a file into a buffer of bufferSize characters, NUL-padded;
   /// returns 0 on success, non-zero when there is no title or it does not fit.
+  /// @param file the file's path
+  /// @param[out] buffer receives the title
+  /// @param bufferSize the buffer's size, in 16-bit units
+  /// @return 0 on success
   virtual Long fileTitle(const String& file, String& buffer, Long bufferSize);
   /// The desktop's system colour number index (0x00BBGGRR).
+  /// @param index the desktop's colour number (COLOR_ values)
+  /// @return the colour, 0x00BBGGRR
   virtual Long sysColor(Long index);
   /// The device context of the default printer, 0 when there is none.
+  /// @return the device context, or 0
   virtual Long defaultPrinterDC() { return 0; }
 };
 
@@ -190,6 +213,9 @@ class CommonDialogs {
 class HeadlessCommonDialogs : public CommonDialogs {
  public:
   FileDialogReply fileDialog(const FileDialogRequest&) override { return {}; }
+  /// Cancelled, with the request's custom colours.
+  /// @param r what to show
+  /// @return the answer
   ColorDialogReply colorDialog(const ColorDialogRequest& r) override {
     return {0, 0, r.customColors, 0};
   }

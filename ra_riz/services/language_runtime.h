@@ -23,6 +23,8 @@ class RuntimeSupport {
   virtual ~RuntimeSupport() = default;
   /// The runtime's current language: its id (1038, 2057, ...) and its name.
   /// Error 440 once the runtime is gone.
+  /// @return the id, or the name
+  /// @throws Error 440 (err::kAutomationError) once the runtime is gone
   ///@{
   virtual Long languageId() = 0;
   virtual String language() = 0;
@@ -34,8 +36,13 @@ class MessageSource {
  public:
   virtual ~MessageSource() = default;
   /// Makes the string tables of the given module available; may refuse with an Error.
+  /// @param moduleHandle the module whose tables are loaded
+  /// @throws Error when the source refuses
   virtual void loadStringTables(Long moduleHandle) = 0;
   /// The text of a message in a language; the empty text when there is none.
+  /// @param id the message's id
+  /// @param languageId the language's id
+  /// @return the text, or the empty text
   virtual String getString(Long id, Long languageId) = 0;
 };
 
@@ -44,9 +51,12 @@ class LanguageRuntime {
  public:
   virtual ~LanguageRuntime() = default;
   /// The handler runs on the subscribing thread, once per notification.
+  /// @param handler called at each change
+  /// @return the subscription
   virtual std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) = 0;
   /// A new message source, its tables not yet loaded; the library makes one per
   /// thread. Errors pass to the caller.
+  /// @return the source
   virtual std::shared_ptr<MessageSource> createMessageSource() = 0;
   /// Delivers notifications raised on other threads to this thread's subscribers.
   virtual void deliverPending() {}
@@ -78,12 +88,17 @@ class InProcessLanguageRuntime : public LanguageRuntime,
                                  public std::enable_shared_from_this<InProcessLanguageRuntime> {
  public:
   /// Starts in the given language.
+  /// @param languageId the language's id
+  /// @param language its name
   explicit InProcessLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
   /// Makes the language current and notifies the subscribers, as described above.
+  /// @param languageId the language's id
+  /// @param language its name
   void setLanguage(Long languageId, String language);
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
   /// A new EmbeddedMessageSource.
+  /// @return the source
   std::shared_ptr<MessageSource> createMessageSource() override;
   void deliverPending() override;
 
@@ -103,6 +118,8 @@ class InProcessLanguageRuntime : public LanguageRuntime,
 };
 
 /// A language id for one of the names hu, en, vi, sr, ro; 0 for others.
+/// @param code a two-letter code
+/// @return the id, or 0
 Long languageIdForCode(std::string_view code);
 
 }  // namespace ra_riz

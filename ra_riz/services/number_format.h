@@ -22,6 +22,10 @@ namespace ra_riz {
 
 /// The value as the picture shows it, by the rules above; decimalSeparator stands for
 /// the picture's point.
+/// @param value the number
+/// @param picture the picture, as above
+/// @param decimalSeparator the character printed for the point
+/// @return the text
 String formatPicture(Double value, StringView picture, char16_t decimalSeparator);
 
 }  // namespace ra_riz

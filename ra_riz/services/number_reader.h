@@ -13,6 +13,9 @@
 namespace ra_riz {
 
 /// The number at the start of the text, by the rules above.
+/// @param text the stored text
+/// @return the number, or 0
+/// @throws Error 6 (err::kOverflow) as above
 Double readNumberInvariant(StringView text);
 
 }  // namespace ra_riz

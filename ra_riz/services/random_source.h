@@ -14,6 +14,7 @@ class RandomSource {
  public:
   virtual ~RandomSource() = default;
   /// The next value r, 0 <= r < 1.
+  /// @return the value
   virtual Single next() = 0;
 };
 
@@ -25,6 +26,7 @@ class RandomSource {
 class Xoshiro128Source : public RandomSource {
  public:
   /// Seeded with the value: the same seed gives the same values.
+  /// @param seed the seed
   explicit Xoshiro128Source(std::uint64_t seed);
   /// Seeded from the kernel.
   Xoshiro128Source();

@@ -13,17 +13,20 @@ class Screen {
   virtual ~Screen() = default;
   /// The virtual screen's size in pixels: the box around all monitors. 0 x 0 where
   /// the platform has no virtual screen.
+  /// @return the width or the height, in pixels
   ///@{
   virtual Long virtualWidthPixels() const = 0;
   virtual Long virtualHeightPixels() const = 0;
   ///@}
   /// Twips per pixel across and down: 1440 / dots per inch (15 at 96 DPI).
+  /// @return twips per pixel
   ///@{
   virtual Double twipsPerPixelX() const = 0;
   virtual Double twipsPerPixelY() const = 0;
   ///@}
   /// The primary screen's size in twips; windows are fitted to it when there is no
   /// virtual screen.
+  /// @return the width or the height, in twips
   ///@{
   virtual Double primaryWidthTwips() const = 0;
   virtual Double primaryHeightTwips() const = 0;
@@ -36,6 +39,9 @@ class FixedScreen : public Screen {
  public:
   /// The measures as given: the virtual screen in pixels, twips per pixel, and the
   /// primary screen in twips.
+  /// @param virtualWidth, virtualHeight the virtual screen, in pixels
+  /// @param twipsX, twipsY twips per pixel across and down
+  /// @param primaryWidth, primaryHeight the primary screen, in twips
   FixedScreen(Long virtualWidth = 1920, Long virtualHeight = 1080, Double twipsX = 15,
               Double twipsY = 15, Double primaryWidth = 1920 * 15.0,
               Double primaryHeight = 1080 * 15.0)

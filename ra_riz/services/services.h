@@ -22,6 +22,7 @@ namespace ra_riz::platform {
 
 /// The service installed now; when there is none, the default backend, made on first
 /// use.
+/// @return the service; never null
 ///@{
 std::shared_ptr<UserInterface> userInterface();
 std::shared_ptr<UserLocale> userLocale();  ///< model/user_locale.h
@@ -36,6 +37,8 @@ std::shared_ptr<CommonDialogs> commonDialogs();
 ///@}
 
 /// Installing nullptr restores the default backend. Each returns the previous one.
+/// @param service the host's backend; nullptr for the default one
+/// @return the service installed before
 ///@{
 std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
 std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);  ///< model/user_locale.h

@@ -25,12 +25,22 @@ class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
   /// Stores the value under (application, section, key), replacing any there.
+  /// @param application, section, key where the value goes, any 16-bit units
+  /// @param value the value, any 16-bit units
+  /// @throws Error 75 (err::kPathFileAccessError) when the store cannot be written
   virtual void save(const String& application, const String& section, const String& key,
                     const String& value) = 0;
   /// The stored text, or defaultValue when there is none.
+  /// @param application, section, key where the value is, any 16-bit units
+  /// @param defaultValue what is given when there is none
+  /// @return the value
+  /// @throws Error 75 (err::kPathFileAccessError) when the store cannot be read
   virtual String read(const String& application, const String& section, const String& key,
                       const String& defaultValue) = 0;
   /// Every key of a section with its value, ordered by key.
+  /// @param application, section the section, any 16-bit units
+  /// @return the keys and values
+  /// @throws Error 75 (err::kPathFileAccessError) when the store cannot be read
   virtual std::vector<std::pair<String, String>> list(const String& application,
                                                       const String& section) = 0;
 };
@@ -108,6 +118,9 @@ class SqliteSettingsStore : public SettingsStore {
   /// A store in the file at path (relative to the working folder as it is now),
   /// opened at the first call. Without a path, defaultPath() chooses it, and may
   /// raise error 76 here.
+  /// @param path the file's path, UTF-8
+  /// @param busyWait the longest wait for another process's lock, in milliseconds
+  /// @throws Error 76 (err::kPathNotFound) from defaultPath()
   explicit SqliteSettingsStore(std::string path = defaultPath(),
                                std::chrono::milliseconds busyWait = kBusyWait);
   ~SqliteSettingsStore() override;
@@ -118,8 +131,11 @@ class SqliteSettingsStore : public SettingsStore {
   static constexpr int kApplicationId = 0x52415A53;
 
   /// The file chosen by the rules above; error 76 when there is no home folder.
+  /// @return the path, UTF-8
+  /// @throws Error 76 (err::kPathNotFound) when there is no home folder
   static std::string defaultPath();
   /// The store's file, as an absolute path.
+  /// @return the path, UTF-8
   const std::string& path() const { return path_; }
 
   void save(const String& application, const String& section, const String& key,

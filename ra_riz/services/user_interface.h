@@ -32,6 +32,10 @@ class UserInterface {
  public:
   virtual ~UserInterface() = default;
   /// A modal box; returns the answer (mb::kIdOk, kIdYes, kIdNo, ...).
+  /// @param prompt the text shown
+  /// @param style the sum of mb:: values
+  /// @param title the caption
+  /// @return the answer
   virtual Long msgBox(const String& prompt, Long style, const String& title) = 0;
   /// The desktop's alert sound, where there is one.
   virtual void beep() = 0;
@@ -39,10 +43,13 @@ class UserInterface {
   virtual void doEvents() = 0;
   /// Unloads a host form: the form closes and runs its own unload handling. The
   /// default asks the form itself, through its "Unload" method.
+  /// @param form the host's form
+  /// @throws Error as the form's Unload raises it; 438 without one
   virtual void unloadForm(const Object& form);
   /// Shows the check-all box modally: lays it out through the box's sizeWindow and
   /// placeControls, then feeds the window's events to it until it closes. The
   /// default has no window: it presses the default button.
+  /// @param box the window model, which receives the events
   virtual void runCheckAllBox(dialogs::CheckAllBox& box);
 };
 
@@ -52,6 +59,8 @@ class UserInterface {
 class TerminalUserInterface : public UserInterface {
  public:
   /// Draws on out; reads answers from in only when it is a terminal (never when null).
+  /// @param out where boxes are drawn; kept, not closed
+  /// @param in where answers are read; kept, not closed
   explicit TerminalUserInterface(std::FILE* out = stderr, std::FILE* in = stdin);
   Long msgBox(const String& prompt, Long style, const String& title) override;
   /// A BEL character, when out is a terminal.
@@ -60,6 +69,7 @@ class TerminalUserInterface : public UserInterface {
   /// Draws the box; on a terminal reads 1-3 (press), space or x (toggle the
   /// check box), Enter (default button), esc (Escape). Without a terminal it
   /// presses the default button.
+  /// @param box the window model, which receives the events
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
 
  private:
@@ -68,10 +78,15 @@ class TerminalUserInterface : public UserInterface {
 };
 
 /// The text drawing of a box, shared by the terminal backend and the command line.
+/// @param prompt the text shown
+/// @param style the sum of mb:: values
+/// @param title the caption
+/// @return the drawing in UTF-8, lines ended by LF
 std::string drawMessageBox(const String& prompt, Long style, const String& title);
 
 /// A text measure of the check-all box's label (120 twips a character, 240 a line),
 /// for windows without real fonts.
+/// @param box the window model laid out
 void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box);
 
 }  // namespace ra_riz

@@ -14,15 +14,26 @@ namespace ra_riz::settings {
 class FormPositionMembers {
  public:
   /// Escape (27) unloads the form; other keys do nothing.
+  /// @param iKeyAscii the key's character code
+  /// @param objDlg the form
+  /// @throws Error 13 (err::kTypeMismatch) when objDlg is not a Form; the form's errors
   void fFormKeyPress(Integer iKeyAscii, const Object& objDlg) const;
   /// KeyPreview on, so the form's key handler sees keys before its controls.
+  /// @param objDlg the form
+  /// @throws Error 13 (err::kTypeMismatch) when objDlg is not a Form; the form's errors
   void fFormSetup(const Object& objDlg) const;
   /// Saves state, left, top, and (for a normal window) width and height. Without a
   /// strategy an empty application title saves nothing.
+  /// @param objDlg the form
+  /// @throws Error 13 (err::kTypeMismatch) when objDlg is not a Form; the errors of the
+  /// form, the store and the strategy
   void fSaveFormPos(const Object& objDlg) const;
   /// Restores and fits the form onto the screen. Without a strategy errors reach the
   /// caller; with one, every error after ExtractCategory goes to its
   /// OnLoadFormPosError and the call returns normally. bLoadMainIcon has no effect.
+  /// @param objDlg the form
+  /// @param bLoadMainIcon no effect
+  /// @throws Error from the form and the store, when no strategy is set
   void fLoadFormPos(const Object& objDlg, Boolean bLoadMainIcon = true) const;
 };
 

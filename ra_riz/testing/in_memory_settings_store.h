@@ -21,6 +21,7 @@ class InMemorySettingsStore : public SettingsStore {
   std::vector<std::pair<String, String>> list(const String& application,
                                               const String& section) override;
   /// Number of values stored.
+  /// @return the count
   std::size_t size() const;
 
  private:

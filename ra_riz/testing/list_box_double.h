@@ -17,8 +17,16 @@ class ListBoxDouble : public Dispatch, public IListBox {
  public:
   /// count entries (none when negative), the indices in selected already selected;
   /// an index outside the list raises 381. The log starts empty.
+  /// @param count the number of entries
+  /// @param selected the entries selected, 0-based
+  /// @throws Error 381 for an index outside the list
   ///@{
   explicit ListBoxDouble(Long count = 0, std::vector<Long> selected = {});
+  /// As the constructor, held by a shared_ptr.
+  /// @param count the number of entries
+  /// @param selected the entries selected, 0-based
+  /// @return the list box
+  /// @throws Error 381 for an index outside the list
   static std::shared_ptr<ListBoxDouble> create(Long count = 0, std::vector<Long> selected = {}) {
     return std::make_shared<ListBoxDouble>(count, std::move(selected));
   }
@@ -29,9 +37,12 @@ class ListBoxDouble : public Dispatch, public IListBox {
   Boolean Selected(Long index) const override;
   void Selected(Long index, Boolean value) override;
   /// Takes one entry out of the list, as a host's code may do at any time.
+  /// @param index the entry, 0-based
+  /// @throws Error 381 for an index outside the list
   void RemoveItem(Long index);
 
   /// Every write of Selected, in order, as index and value.
+  /// @return the log
   const std::vector<std::pair<Long, Boolean>>& writes() const { return writes_; }
 
   String typeName() const override { return u"ListBox"; }

@@ -18,33 +18,47 @@ class PropertyBagForm : public Dispatch {
  public:
   /// A normal, sizable form placed manually: Name, Left 0, Top 0, Width 4800,
   /// Height 3600, WindowState 0, BorderStyle 2, StartUpPosition 0, KeyPreview false.
+  /// @param name the form's Name
   explicit PropertyBagForm(String name = u"frmMain");
   /// As the constructor, held by a shared_ptr.
+  /// @param name the form's Name
+  /// @return the form
   static std::shared_ptr<PropertyBagForm> create(String name = u"frmMain") {
     return std::make_shared<PropertyBagForm>(std::move(name));
   }
 
   /// The property's value for the test to read or set directly: not logged, never
   /// failing; a new name adds the property, Empty.
+  /// @param property the property's name
+  /// @return its value
   Variant& operator[](const String& property) { return properties_[property]; }
+  /// @param property the property's name
+  /// @return true when the form has it
   bool has(const String& property) const { return properties_.contains(property); }  ///< by name
   /// Takes the property away: the library's reads and writes of it then raise 438.
+  /// @param property the property's name
   void remove(const String& property) { properties_.erase(property); }
 
   /// Writes as "Property=text", in order.
+  /// @return the log
   const std::vector<String>& writes() const { return writes_; }
+  /// @return true once unloaded
   bool unloaded() const { return unloaded_; }  ///< whether "Unload" was called
 
   /// Answer as something other than a Form (still with the properties).
   bool isForm = true;
   /// The next read (or write) of that property raises this error, once; a write that
   /// fails is not logged.
+  /// @param property the property's name
+  /// @param error the error raised
   ///@{
   void failOnRead(const String& property, Error error);
   void failOnWrite(const String& property, Error error);
   ///@}
 
   String typeName() const override { return isForm ? u"Form" : u"PictureBox"; }
+  /// @param name a type name
+  /// @return true for the form's own type name
   bool isA(StringView name) const override { return name == typeName(); }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 

@@ -52,25 +52,42 @@ class RecordingUserInterface : public UserInterface {
   void beep() override;
   void doEvents() override;
   /// Recorded, then passed to the form's own Unload as the default does.
+  /// @param form the host's form
+  /// @throws Error as the form's Unload raises it
   void unloadForm(const Object& form) override;
   /// Lays the box out with the label size and frame set below, then plays the
   /// script; when the script ends with the window still open, the default button
   /// is pressed.
+  /// @param box the window model, which receives the events
   void runCheckAllBox(dialogs::CheckAllBox& box) override;
   /// The steps the next check-all boxes play, in order; replaces any left over.
+  /// @param steps the events, in order
   void scriptCheckAll(std::vector<CheckAllStep> steps);
   /// Label size in twips; frame height (title bar and borders) and border width.
+  /// @param labelWidth, labelHeight the label's size, in twips
+  /// @param frameHeight the frame's height, in twips
+  /// @param borderWidth the border's width, in twips
   void checkAllMetrics(Double labelWidth, Double labelHeight, Double frameHeight,
                        Double borderWidth);
   /// Every check-all box shown, in order.
+  /// @return the boxes
   std::vector<ShownCheckAllBox> checkAllBoxes() const;
 
   /// Queues answers for the next boxes, in order.
+  /// @param reply the answer a box gives (mb::kIdOk, ...)
   void answer(Long reply);
 
+  /// @return the boxes
   std::vector<ShownBox> boxes() const;  ///< every message box shown, in order
   std::vector<Event> events() const;    ///< every event, in order
   int beeps() const;                    ///< the number of Beep events
+
+  /// @fn std::vector<Event> events() const
+  /// @return the events
+
+  /// @fn int beeps() const
+  /// @return the count
+
   /// Forgets boxes, events, check-all boxes, queued answers and the check-all
   /// script; the metrics stay.
   void clear();

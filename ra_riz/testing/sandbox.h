@@ -26,13 +26,24 @@ class Sandbox {
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
+  /// @return the double, owned by the sandbox
   RecordingUserInterface& ui() { return *ui_; }             ///< the installed user interface
   ScriptedLanguageRuntime& runtime() { return *runtime_; }  ///< the installed language runtime
   InMemorySettingsStore& settings() { return *settings_; }  ///< the installed settings store
+
+  /// @fn ScriptedLanguageRuntime& runtime()
+  /// @return the double, owned by the sandbox
+
+  /// @fn InMemorySettingsStore& settings()
+  /// @return the double, owned by the sandbox
+
   /// Installs a copy of screen until the next call or the sandbox's end.
+  /// @param screen the measures
   void setScreen(const FixedScreen& screen);
   /// Installs a FixedLocale with these separators (0: no grouping) until the next
   /// call or the sandbox's end.
+  /// @param decimalSeparator the decimal separator
+  /// @param groupSeparator the group separator; 0 for none
   void setLocale(char16_t decimalSeparator, char16_t groupSeparator);
 
  private:
@@ -48,6 +59,7 @@ class Sandbox {
 
 /// Runs body on a new thread, so it meets fresh per-thread state; rethrows what
 /// body throws.
+/// @param body the test's body
 void onFreshThread(const std::function<void()>& body);
 
 }  // namespace ra_riz::testing

@@ -21,17 +21,27 @@ class ScriptedLanguageRuntime : public LanguageRuntime,
                                 public std::enable_shared_from_this<ScriptedLanguageRuntime> {
  public:
   /// Starts with this current language; 1038 is Hungarian.
+  /// @param languageId the language's id
+  /// @param language its name
   explicit ScriptedLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
 
   /// Sets the current language and notifies every live subscriber synchronously.
+  /// @param languageId the language's id
+  /// @param language its name
   void raise(Long languageId, String language);
   /// Sets the current language without notifying anyone.
+  /// @param languageId the language's id
+  /// @param language its name
   void setCurrent(Long languageId, String language);
 
+  /// @return the count
   int liveSubscribers() const;  ///< subscriptions whose link has not been dropped
+  /// @return the count
   int sourcesCreated() const { return sourcesCreated_; }  ///< message sources made so far
   /// String-table loads asked of its sources so far, refused ones included.
+  /// @return the count
   int tablesLoaded() const { return tablesLoaded_; }
+  /// @return the id and the name
   std::pair<Long, String> current() const;  ///< the current language id and name
 
   /// Failure switches: subscribe and createMessageSource throw Error 429; reading

@@ -27,20 +27,28 @@ enum kvCHAR_SET : Long {
 class clsHunCharConv : public Dispatch {
  public:
   /// A new converter: 852 to 1250 once a set is written, the identity until then.
+  /// @return the converter
   static std::shared_ptr<clsHunCharConv> create();
   /// The thread's implicit instance, made on first use.
+  /// @return the thread's converter
   static std::shared_ptr<clsHunCharConv> global();
 
   /// Write-only: each write stores the set and rebuilds the map from the current
   /// pair (source 852 and target 1250 until written). A value outside 0 to 3 is
   /// refused with error 5 and changes nothing.
+  /// @param value the source (FROM) or target (TO) set, 0 to 3
+  /// @throws Error 5 (err::kInvalidProcedureCall) for a value outside 0 to 3
   ///@{
   void eCHAR_SET_FROM(kvCHAR_SET value);
   void eCHAR_SET_TO(kvCHAR_SET value);
   ///@}
   /// The converted text; a converter never written to returns the text unchanged.
+  /// @param sTxtFrom the text in the source set
+  /// @return the text in the target set
   String sConvertText(const String& sTxtFrom) const;
   /// The 18 letter codes of a set, indices 0 to 17; zeros outside 0 to 3.
+  /// @param eCHAR_SET the set
+  /// @return the codes, 0 to 255 each
   Array<Integer> iCodes4CharSet(kvCHAR_SET eCHAR_SET) const;
 
   String typeName() const override { return u"clsHunCharConv"; }
@@ -69,13 +77,19 @@ class CharsetMembers {
  public:
   /// DOS text (852, and CWI but for one letter) to Windows-1250; line feeds become
   /// spaces, carriage returns stay.
+  /// @param sDos the DOS text
+  /// @return the Windows-1250 text
   String fsDos2Win(const String& sDos) const;
 };
 
 /// The code-level mapping shared with the command line: each character's code in
 /// the user's page through a 256-entry table.
+/// @param text the text
+/// @param map the target code of each source code
+/// @return the mapped text
 String mapCodes(StringView text, const std::array<Byte, 256>& map);
 /// The fixed DOS-to-Windows table of fsDos2Win.
+/// @return the table
 const std::array<Byte, 256>& dos2WinTable();
 
 }  // namespace text

@@ -31,15 +31,28 @@ struct Parsed {
   T value{};                            ///< the parsed value; T{} after a failure
   std::optional<Integer> failure;       ///< empty on success
   bool ok() const { return !failure; }  ///< whether the parse succeeded
+
+  /// @fn bool ok() const
+  /// @return true when failure is empty
 };
 
 /// The checks of fStr2Long, without any message.
+/// @param text the typed text
+/// @param min, max the inclusive limits; equal limits mean no check
+/// @return the value, or the failure code
 Parsed<Long> parseLong(StringView text, Long min, Long max);
 /// The checks of fStr_LongLong; the value is the canonical decimal text.
+/// @param text the typed text
+/// @param min, max the inclusive limits, any numeric values
+/// @return the canonical text, or the failure code
 Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max);
 
 /// The message of a failure code in the thread's language; nullopt for codes that
 /// show nothing. strErr1 is the minimum text, strErr2 the maximum (also for code 5).
+/// @param code a failure code (failure::)
+/// @param strErr1 the minimum, as text
+/// @param strErr2 the maximum, as text
+/// @return the message, or nullopt
 std::optional<String> valueErrorMessage(Integer code, StringView strErr1, StringView strErr2);
 
 /// The members that clsMix offers for typed numbers.
@@ -49,9 +62,14 @@ class NumberParseMembers {
   /// become blanks, commas become points (bVesszoPontCsere) or blanks; then blanks
   /// are trimmed at both ends and each inner run of them becomes one. Only U+0020
   /// counts as a blank.
+  /// @param sTxt the typed text
+  /// @param bVesszoPontCsere true to turn commas into points, false into blanks
+  /// @return the cleaned text
   String fStrTrimChar(String sTxt, Boolean bVesszoPontCsere) const;
   /// Whether dx lies in -2147483647 to 2147483647: the most negative Long is left
   /// out, and NaN gives false.
+  /// @param dx the number
+  /// @return true when it lies in the range
   Boolean fbIsInLongRange(Double dx) const;
 
   /// The whole number typed in sTxt, with bOk true. Checks in order: empty (code 0),
@@ -59,32 +77,68 @@ class NumberParseMembers {
   /// beyond the Long range (1), a fraction (3; "3.0" passes), outside lMin to lMax
   /// inclusive (4; equal limits mean no check). A failure gives 0 and bOk false
   /// and, with bShowErr, a beep and the code's message box.
+  /// @param[out] bOk true on success
+  /// @param sTxt the typed text
+  /// @param lMin, lMax the inclusive limits
+  /// @param bShowErr true to beep and show the failure's message
+  /// @return the number, or 0 on failure
   Long fStr2Long(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
   /// fStr2Long that writes lCode only on success; returns whether it succeeded.
+  /// @param sTxt the typed text
+  /// @param[in,out] lCode receives the number on success; kept otherwise
+  /// @param lCodeMin, lCodeMax the inclusive limits
+  /// @param bShowErr true to beep and show the failure's message
+  /// @return true on success
   Boolean fStr2Code(const String& sTxt, Long& lCode, Long lCodeMin, Long lCodeMax,
                     Boolean bShowErr) const;
   /// fStr2Long under another name: no byte range of its own, only lMin to lMax.
+  /// @param[out] bOk true on success
+  /// @param sTxt the typed text
+  /// @param lMin, lMax the inclusive limits
+  /// @param bShowErr true to beep and show the failure's message
+  /// @return the number, or 0 on failure
   Long fStr2Byte(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
   /// A whole number 0 to 255 by the checks of fStr2Long, stored in the byte only on
   /// success; with ShowErr a failure beeps and shows its message. Both do the same.
+  /// @param Str the typed text
+  /// @param[in,out] khv receives the number on success; kept otherwise
+  /// @param ShowErr true to beep and show the failure's message
+  /// @return true on success
   ///@{
   Boolean fbStrToKhV(const String& Str, Byte& khv, Boolean ShowErr = false) const;
+  /// The same as fbStrToKhV.
+  /// @param Str the typed text
+  /// @param[in,out] khm receives the number on success; kept otherwise
+  /// @param ShowErr true to beep and show the failure's message
+  /// @return true on success
   Boolean fbStrToKhM(const String& Str, Byte& khm, Boolean ShowErr = false) const;
   ///@}
   /// Missing limits mean the defaults 0 and 1E+20.
+  /// @param[out] OK true on success
+  /// @param Str the typed text
+  /// @param x_min, x_max the inclusive limits, any numeric values
+  /// @param ShowErr true to beep and show the failure's message
+  /// @return the canonical decimal text, or "" on failure
   String fStr_LongLong(Boolean& OK, const String& Str, Variant x_min = Integer{0},
                        Variant x_max = Double{1e20}, Boolean ShowErr = false) const;
 
   /// Shows the message of failure code ErrorValue (see valueErrorMessage) in one
   /// message box, style 48, captioned title; codes without a message show nothing.
   /// Never beeps.
+  /// @param ErrorValue a failure code (failure::)
+  /// @param title the message box's caption
+  /// @param strErr1 the minimum, as text
+  /// @param strErr2 the maximum, as text
   void fValueErrorText(Integer ErrorValue, const String& title, String strErr1 = {},
                        String strErr2 = {}) const;
 
   /// The user's decimal separator, as a one-character text.
+  /// @return the separator
   String fstrGetCurrentDecimal() const;
   /// strNr with its first user decimal separator turned into a point; the rest as
   /// it was.
+  /// @param strNr the number's text
+  /// @return the text with a point for the separator
   String fstrUseDotDecimal(const String& strNr) const;
 
  private:
