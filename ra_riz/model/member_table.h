@@ -133,7 +133,7 @@ class CallArgs {
   /// An object argument of a given class; 13 for another object, none when omitted.
   template <typename C>
   std::shared_ptr<C> object(std::size_t i) const {
-    const Object o = get<Object>(i, nullptr);
+    const auto o = get<Object>(i, nullptr);
     if (!o) return nullptr;
     auto typed = std::dynamic_pointer_cast<C>(o);
     if (!typed) {

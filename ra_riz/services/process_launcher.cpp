@@ -54,7 +54,7 @@ bool reap(pid_t pid, int pidfd, int* exitCode) {
 class Reaper {
  public:
   static Reaper& instance() {
-    static Reaper* reaper = new Reaper;  // lives as long as the threads that use it
+    static auto* reaper = new Reaper;  // lives as long as the threads that use it
     return *reaper;
   }
 
