@@ -47,7 +47,7 @@ GUID ProcessMembers::CreateGUID() const {
   return guid;
 }
 
-void ProcessMembers::fShellAndWait(String sJobToDo, Boolean& bWait) const {
+void ProcessMembers::fShellAndWait(const String& sJobToDo, Boolean& bWait) const {
   auto child = platform::processLauncher()->start(sJobToDo);
   if (!bWait) return;
   const auto ui = platform::userInterface();

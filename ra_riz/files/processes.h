@@ -36,7 +36,7 @@ class ProcessMembers {
   /// program has ended, running the host's pending events between checks that
   /// start a millisecond apart and slow down to 100 ms. The exit code is not
   /// reported.
-  void fShellAndWait(String sJobToDo, Boolean& bWait) const;
+  void fShellAndWait(const String& sJobToDo, Boolean& bWait) const;
 };
 
 }  // namespace files

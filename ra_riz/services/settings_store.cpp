@@ -120,7 +120,8 @@ void SqliteSettingsStore::releaseAllAfterFork(bool child) {
   liveMutex().unlock();
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::string path, std::chrono::milliseconds busyWait)
+SqliteSettingsStore::SqliteSettingsStore(const std::string& path,
+                                         std::chrono::milliseconds busyWait)
     : cache_(std::make_unique<sqlite::ReadCache>(kCacheBytes)),
       files_(std::make_unique<OpenFiles>()),
       path_(sqlite::absolutePath(path)),

@@ -108,7 +108,7 @@ class SqliteSettingsStore : public SettingsStore {
   /// A store in the file at path (relative to the working folder as it is now),
   /// opened at the first call. Without a path, defaultPath() chooses it, and may
   /// raise error 76 here.
-  explicit SqliteSettingsStore(std::string path = defaultPath(),
+  explicit SqliteSettingsStore(const std::string& path = defaultPath(),
                                std::chrono::milliseconds busyWait = kBusyWait);
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;

@@ -18,9 +18,10 @@ class ListBoxDouble : public Dispatch, public IListBox {
   /// count entries (none when negative), the indices in selected already selected;
   /// an index outside the list raises 381. The log starts empty.
   ///@{
-  explicit ListBoxDouble(Long count = 0, std::vector<Long> selected = {});
-  static std::shared_ptr<ListBoxDouble> create(Long count = 0, std::vector<Long> selected = {}) {
-    return std::make_shared<ListBoxDouble>(count, std::move(selected));
+  explicit ListBoxDouble(Long count = 0, const std::vector<Long>& selected = {});
+  static std::shared_ptr<ListBoxDouble> create(Long count = 0,
+                                               const std::vector<Long>& selected = {}) {
+    return std::make_shared<ListBoxDouble>(count, selected);
   }
   ///@}
 

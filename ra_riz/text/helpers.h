@@ -60,10 +60,11 @@ class HelperMembers {
 
   /// Pieces 0..n-1 at every separator; an empty text gives false and leaves the
   /// array alone. Any error (a fixed-size array) gives false.
-  Boolean fStrSplit2Variant(String sTxt, String sSeparator, VariantArray& varArr) const;
+  Boolean fStrSplit2Variant(const String& sTxt, const String& sSeparator,
+                            VariantArray& varArr) const;
   /// As above, but a text equal to the separator also gives false, and an array
   /// that cannot be replaced raises error 10.
-  Boolean fStrSplit2Str(String sTxt, String sSeparator, Array<String>& sTxtArr) const;
+  Boolean fStrSplit2Str(const String& sTxt, const String& sSeparator, Array<String>& sTxtArr) const;
   /// sStr without sStrip at its end, removed once; sStr itself when it does not end
   /// with sStrip or sStrip is empty.
   String fsStripRight(const String& sStr, const String& sStrip) const;

@@ -78,8 +78,8 @@ class NumberParseMembers {
   /// Shows the message of failure code ErrorValue (see valueErrorMessage) in one
   /// message box, style 48, captioned title; codes without a message show nothing.
   /// Never beeps.
-  void fValueErrorText(Integer ErrorValue, const String& title, String strErr1 = {},
-                       String strErr2 = {}) const;
+  void fValueErrorText(Integer ErrorValue, const String& title, const String& strErr1 = {},
+                       const String& strErr2 = {}) const;
 
   /// The user's decimal separator, as a one-character text.
   String fstrGetCurrentDecimal() const;
