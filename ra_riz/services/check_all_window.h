@@ -52,9 +52,9 @@ class CheckAllBox {
 
   /// Error 1001 (source "frmMsgBoxWithChkAll/1") for cntButton outside 1..3, and
   /// (source "frmMsgBoxWithChkAll/2") for defaultButton outside 1..cntButton.
-  CheckAllBox(const String& prompt, const String& title, Boolean showChkAll,
-              const String& captionChkAll, Long cntButton, const std::array<String, 3>& captions,
-              Long defaultButton, Boolean enableEsc);
+  CheckAllBox(const String& prompt, String title, Boolean showChkAll, String captionChkAll,
+              Long cntButton, std::array<String, 3> captions, Long defaultButton,
+              Boolean enableEsc);
 
   /// The window's title, as given.
   const String& title() const { return title_; }
