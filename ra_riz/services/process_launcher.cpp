@@ -250,6 +250,7 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::start(const String& commandL
     }
   }
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   // A program starts as from a fresh shell, not with the host thread's blocked
