@@ -368,7 +368,7 @@ SqliteSettingsStore::Owner SqliteSettingsStore::identify() {
 std::string SqliteSettingsStore::checkFolder() {
   // The folder is taken as it really is once, so that every later look at the file
   // and its journals names the same ones.
-  const std::string realFolder = sqlite::realFolderOf(path_);
+  std::string realFolder = sqlite::realFolderOf(path_);
   file_ = (realFolder == "/" ? "" : realFolder) + "/" + sqlite::nameOf(path_);
   sqlite::checkOwnFolder(path_, realFolder);
   return realFolder;
