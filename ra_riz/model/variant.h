@@ -110,7 +110,7 @@ struct SharedText {
 /// Object is its shared handle; the other kinds are held in place.
 class Variant {
  public:
-  Variant() noexcept {}
+  Variant() noexcept = default;
   /// A Variant holding the value as its own type; text of any form becomes a String,
   /// and any object pointer an Object.
   ///@{
