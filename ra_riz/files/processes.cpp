@@ -23,6 +23,7 @@ String guidText(const GUID& guid) {
 
 namespace files {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a host's factory may change the caller's.
 Object ProcessMembers::SafeCreateObject(String Class) const {
   try {
     // The library's own classes are registered by clsMix, whose member this is.

@@ -325,7 +325,7 @@ class Variant {
   // those a small value leaves unused.
   union Payload {
     Payload() : bytes{} {}
-    ~Payload() {}
+    ~Payload() {}  // NOLINT(modernize-use-equals-default): for this union, = default is deleted
     std::uint64_t bytes[2];
     Empty empty;
     Null null;

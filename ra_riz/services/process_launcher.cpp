@@ -2,7 +2,7 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's sigaction is here
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
