@@ -71,7 +71,7 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
               u"A whole number of up to 20 digits typed in Str, as text, with OK true; missing "
               u"limits mean 0 and 1E+20.",
               [](clsMix& m, CallArgs& a) -> Variant {
-                Boolean OK = a.get<Boolean>(0);
+                auto OK = a.get<Boolean>(0);
                 String result = m.fStr_LongLong(OK, a.get<String>(1), a.get<Variant>(2),
                                                 a.get<Variant>(3), a.get<Boolean>(4));
                 a.set(0, OK);
@@ -176,7 +176,7 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
               u"String",
               u"Three parts of an angle printed in fixed columns, each followed by its mark.",
               [](clsMix& m, CallArgs& a) -> Variant {
-                String fokCh = a.get<String>(6);
+                auto fokCh = a.get<String>(6);
                 String result = m.fPrintFokPercMp(a.get<Integer>(0), a.get<Integer>(1),
                                                   a.get<Double>(2), a.get<Byte>(3), a.get<Byte>(4),
                                                   a.get<Byte>(5), a.supplied(6) ? &fokCh : nullptr,

@@ -31,8 +31,8 @@ std::shared_ptr<HungarianCollation> HungarianCollation::create() {
 }
 
 int HungarianCollation::compare(const Variant& a, const Variant& b) const {
-  const String* x = a.getIf<String>();
-  const String* y = b.getIf<String>();
+  const auto* x = a.getIf<String>();
+  const auto* y = b.getIf<String>();
   if (x != nullptr && y != nullptr) {
     // ICU's comparison is const and safe from several threads on one collator.
     UErrorCode status = U_ZERO_ERROR;

@@ -44,6 +44,7 @@ Long insertBefore(const Object& collection, const Variant& item, const Variant& 
 
 }  // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): predicates may change the caller's Key.
 Long CollecionManager::GainToBack(Variant& Item, Variant Key) {
   // Local references: a predicate may replace either property or drop the manager.
   const Object collection = collection_;

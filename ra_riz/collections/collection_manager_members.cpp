@@ -11,8 +11,8 @@ using M = InvokeKind;
 // The predicates take their two values by reference.
 template <Boolean (ISort::*Predicate)(Variant&, Variant&)>
 Variant callPredicate(ISort& s, CallArgs& a) {
-  Variant first = a.get<Variant>(0);
-  Variant second = a.get<Variant>(1);
+  auto first = a.get<Variant>(0);
+  auto second = a.get<Variant>(1);
   const Boolean answer = (s.*Predicate)(first, second);
   a.set(0, first);
   a.set(1, second);

@@ -92,7 +92,7 @@ std::vector<std::uint32_t> PlacedItems::walkNumbers() {
 bool PlacedItems::gather(const Collection::const_iterator& entry, std::uint32_t walkNumber) {
   if (!gathering_) return false;
   const Variant& item = *entry;
-  const Double* number = item.getIf<Double>();
+  const auto* number = item.getIf<Double>();
   const String* text = number == nullptr ? item.getIf<String>() : nullptr;
   if ((number == nullptr || std::isnan(*number)) && text == nullptr) {
     placeGathered();
@@ -221,10 +221,10 @@ PlacedItems::Slot PlacedItems::slotOf(const Collection::const_iterator& entry,
   const Variant& item = *entry;
   Slot slot{};
   Kind kind = Kind::kDouble;
-  if (const Double* number = item.getIf<Double>()) {
+  if (const auto* number = item.getIf<Double>()) {
     slot.number = *number;
   } else {
-    const String* text = item.getIf<String>();
+    const auto* text = item.getIf<String>();
     kind = text != nullptr ? Kind::kText : Kind::kOther;
     if (text != nullptr) slot.prefix = prefixOf(*text);
     slot.entry = static_cast<std::uint32_t>(entries_.size());

@@ -61,6 +61,7 @@ void clsFile::CloseIt() {
 
 void IFileReader::ReadHandle(Integer, String*, Long*) {}
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a host overrides this signature.
 void IFileWriter::WriteHandle(Integer, Variant, Variant) {}
 
 }  // namespace ra_riz

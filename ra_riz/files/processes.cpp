@@ -23,6 +23,7 @@ String guidText(const GUID& guid) {
 
 namespace files {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a host's factory may change the caller's.
 Object ProcessMembers::SafeCreateObject(String Class) const {
   try {
     // The library's own classes are registered by clsMix, whose member this is.
@@ -47,7 +48,7 @@ GUID ProcessMembers::CreateGUID() const {
   return guid;
 }
 
-void ProcessMembers::fShellAndWait(String sJobToDo, Boolean& bWait) const {
+void ProcessMembers::fShellAndWait(const String& sJobToDo, Boolean& bWait) const {
   auto child = platform::processLauncher()->start(sJobToDo);
   if (!bWait) return;
   const auto ui = platform::userInterface();

@@ -47,7 +47,7 @@ class ProcessMembers {
   /// @param sJobToDo the command line
   /// @param bWait true to wait for the program's end
   /// @throws Error 53 (err::kFileNotFound) when the program cannot be started
-  void fShellAndWait(String sJobToDo, Boolean& bWait) const;
+  void fShellAndWait(const String& sJobToDo, Boolean& bWait) const;
 };
 
 }  // namespace files

@@ -17,7 +17,7 @@ using formulas::surveyBearing;
 // A Double result into a Variant: in place when it already holds one, as a caller
 // that reuses its variables across calls does.
 void put(Variant& out, Double value) {
-  if (Double* held = out.getIf<Double>()) {
+  if (auto* held = out.getIf<Double>()) {
     *held = value;
   } else {
     out = value;

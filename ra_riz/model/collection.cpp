@@ -147,7 +147,7 @@ void Collection::eraseAt(std::size_t position) {
 }
 
 std::size_t Collection::positionOf(const Variant& index) const {
-  if (const String* key = index.getIf<String>()) {
+  if (const auto* key = index.getIf<String>()) {
     const auto found = byKey_.find(*key);
     if (found == byKey_.end()) throw Error(err::kInvalidProcedureCall, u"Collection");
     const Node* node = found->second;
@@ -172,7 +172,7 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     if (k == nullptr) throw Error(err::kTypeMismatch, u"Collection");
     if (byKey_.contains(*k)) throw Error(err::kDuplicateKey, u"Collection");
   }
-  std::size_t at = static_cast<std::size_t>(Count());
+  auto at = static_cast<std::size_t>(Count());
   if (!before.isMissing()) at = positionOf(before);
   if (!after.isMissing()) at = positionOf(after) + 1;
   auto node = std::make_unique<Node>();

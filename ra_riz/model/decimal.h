@@ -17,7 +17,7 @@ namespace ra_riz {
 class Decimal {
  public:
   /// An unsigned 128-bit integer; a magnitude stays below kLimit.
-  __extension__ typedef unsigned __int128 Magnitude;
+  __extension__ using Magnitude = unsigned __int128;
   /// The most decimal places a value keeps.
   static constexpr int kMaxScale = 28;
   static constexpr Magnitude kLimit = Magnitude{1} << 96;  ///< magnitudes stay below this

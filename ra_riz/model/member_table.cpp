@@ -77,7 +77,8 @@ std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_
 void detail::recordMembers(StringView typeName, std::vector<MemberInfo> members) {
   auto& lists = memberLists();
   std::lock_guard lock(lists.mutex);
-  lists.byType.try_emplace(String(typeName), std::move(members));
+  const auto [entry, added] = lists.byType.try_emplace(String(typeName));
+  if (added) entry->second = std::move(members);
 }
 
 std::vector<MemberInfo> membersOf(StringView typeName) {

@@ -189,7 +189,7 @@ class CallArgs {
   /// @throws Error 13 (err::kTypeMismatch) for a value that is not a C
   template <typename C>
   std::shared_ptr<C> object(std::size_t i) const {
-    const Object o = get<Object>(i, nullptr);
+    const auto o = get<Object>(i, nullptr);
     if (!o) return nullptr;
     auto typed = std::dynamic_pointer_cast<C>(o);
     if (!typed) {
@@ -435,22 +435,22 @@ class Arg {
 
 template <typename F>
 struct Signature;
-#define RA_RIZ_SIGNATURE(QUALIFIERS)                                                            \
-  template <typename R, typename B, typename... A>                                              \
-  struct Signature<R (B::*)(A...) QUALIFIERS> {                                                 \
-    using Result = R;                                                                           \
-    using Params = std::tuple<A...>;                                                            \
-    static constexpr std::size_t kArity = sizeof...(A);                                         \
-    static constexpr bool kWrites[sizeof...(A) + 1] = {false, adapt::kWrites<A>...};            \
-    static constexpr bool kPointer[sizeof...(A) + 1] = {false, std::is_pointer_v<A>...};        \
-    static constexpr const char16_t* kTypes[sizeof...(A) + 1] = {u"",                           \
-                                                                 TypeName<Value<A>>::value...}; \
-  }
-RA_RIZ_SIGNATURE();
-RA_RIZ_SIGNATURE(const);
-RA_RIZ_SIGNATURE(noexcept);
-RA_RIZ_SIGNATURE(const noexcept);
-#undef RA_RIZ_SIGNATURE
+template <typename R, typename B, typename... A>
+struct Signature<R (B::*)(A...)> {
+  using Result = R;
+  using Params = std::tuple<A...>;
+  static constexpr std::size_t kArity = sizeof...(A);
+  static constexpr bool kWrites[sizeof...(A) + 1] = {false, adapt::kWrites<A>...};
+  static constexpr bool kPointer[sizeof...(A) + 1] = {false, std::is_pointer_v<A>...};
+  static constexpr const char16_t* kTypes[sizeof...(A) + 1] = {u"", TypeName<Value<A>>::value...};
+};
+// The qualifiers change nothing an adapter reads.
+template <typename R, typename B, typename... A>
+struct Signature<R (B::*)(A...) const> : Signature<R (B::*)(A...)> {};
+template <typename R, typename B, typename... A>
+struct Signature<R (B::*)(A...) noexcept> : Signature<R (B::*)(A...)> {};
+template <typename R, typename B, typename... A>
+struct Signature<R (B::*)(A...) const noexcept> : Signature<R (B::*)(A...)> {};
 
 template <typename C, auto Fn, typename... A, std::size_t... I>
 Variant callWith(C& self, CallArgs& a, std::tuple<A...>*, std::index_sequence<I...>) {

@@ -1,7 +1,7 @@
 #include "ra_riz/model/user_locale.h"
 
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): POSIX's newlocale is here
 
 #include <charconv>
 #include <cstdio>

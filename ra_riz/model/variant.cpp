@@ -150,7 +150,7 @@ struct Numeric {
 const Variant& resolveDefault(const Variant& v, Variant& holder) {
   constexpr int kMaxDepth = 32;
   const Variant* current = &v;
-  for (int depth = 0; const Object* object = current->getIf<Object>(); ++depth) {
+  for (int depth = 0; const auto* object = current->getIf<Object>(); ++depth) {
     if (!*object) throw Error(err::kObjectNotSet);
     if (depth == kMaxDepth) throw Error(err::kTypeMismatch);
     auto value = (*object)->defaultValue();
@@ -295,7 +295,7 @@ Double Variant::toDouble() const {
   const Variant& v = resolveDefault(*this, holder);
   if (v.isEmpty()) return 0;
   if (v.isNull()) throw Error(err::kInvalidUseOfNull);
-  if (const String* s = v.getIf<String>()) {
+  if (const auto* s = v.getIf<String>()) {
     const auto value = platform::userLocale()->textToDouble(*s);
     if (!value) throw Error(err::kTypeMismatch);
     return *value;
@@ -322,7 +322,7 @@ Long Variant::toLong() const {
     if (n->wholeValue < INT32_MIN || n->wholeValue > INT32_MAX) throw Error(err::kOverflow);
     return static_cast<Long>(n->wholeValue);
   }
-  if (const Decimal* d = v.getIf<Decimal>()) {
+  if (const auto* d = v.getIf<Decimal>()) {
     // Round the exact value, not its nearest double.
     const auto whole = d->roundToWhole();
     if (!whole || *whole < INT32_MIN || *whole > INT32_MAX) throw Error(err::kOverflow);
@@ -340,8 +340,8 @@ Integer Variant::toInteger() const {
 Boolean Variant::toBoolean() const {
   Variant holder;
   const Variant& v = resolveDefault(*this, holder);
-  if (const Boolean* b = v.getIf<Boolean>()) return *b;
-  if (const String* s = v.getIf<String>()) {
+  if (const auto* b = v.getIf<Boolean>()) return *b;
+  if (const auto* s = v.getIf<String>()) {
     if (*s == u"True" || *s == u"true" || *s == u"TRUE") return true;
     if (*s == u"False" || *s == u"false" || *s == u"FALSE") return false;
   }
@@ -354,7 +354,7 @@ Decimal Variant::toDecimal() const {
   if (v.isEmpty()) return {};
   const auto n = numericOf(v);
   if (!n) {
-    if (const String* s = v.getIf<String>()) {
+    if (const auto* s = v.getIf<String>()) {
       if (auto d = platform::userLocale()->textToDecimal(*s)) return *d;
     }
     throw Error(v.isNull() ? err::kInvalidUseOfNull : err::kTypeMismatch);
@@ -381,8 +381,8 @@ Decimal Variant::toDecimal() const {
 std::optional<std::strong_ordering> compare(const Variant& a0, const Variant& b0) {
   // Sorting compares like with like nearly always: those pairs skip the general path
   // (with the same answers).
-  if (const Double* x = a0.getIf<Double>()) {
-    if (const Double* y = b0.getIf<Double>()) {
+  if (const auto* x = a0.getIf<Double>()) {
+    if (const auto* y = b0.getIf<Double>()) {
       if (std::isnan(*x) || std::isnan(*y)) return std::nullopt;
       if (*x < *y) return std::strong_ordering::less;
       if (*x > *y) return std::strong_ordering::greater;
@@ -390,8 +390,8 @@ std::optional<std::strong_ordering> compare(const Variant& a0, const Variant& b0
     }
   } else if (const Long* x = a0.getIf<Long>()) {
     if (const Long* y = b0.getIf<Long>()) return *x <=> *y;
-  } else if (const String* x = a0.getIf<String>()) {
-    if (const String* y = b0.getIf<String>()) return *x <=> *y;
+  } else if (const auto* x = a0.getIf<String>()) {
+    if (const auto* y = b0.getIf<String>()) return *x <=> *y;
   }
   Variant ha;
   Variant hb;
@@ -402,8 +402,8 @@ std::optional<std::strong_ordering> compare(const Variant& a0, const Variant& b0
   }
   if (a.isNull() || b.isNull()) return std::nullopt;
   if (a.isEmpty() && b.isEmpty()) return std::strong_ordering::equal;
-  const String* sa = a.getIf<String>();
-  const String* sb = b.getIf<String>();
+  const auto* sa = a.getIf<String>();
+  const auto* sb = b.getIf<String>();
   if (sa || sb) {
     if (sa && sb) return *sa <=> *sb;
     if (a.isEmpty()) return String() <=> *sb;

@@ -120,7 +120,7 @@ struct SharedText {
 /// Object is its shared handle; the other kinds are held in place.
 class Variant {
  public:
-  Variant() noexcept {}
+  Variant() noexcept = default;
   /// A Variant holding Empty, Null or Missing, as the argument's type says.
   ///@{
   Variant(Empty) noexcept {}
@@ -372,7 +372,7 @@ class Variant {
   // those a small value leaves unused.
   union Payload {
     Payload() : bytes{} {}
-    ~Payload() {}
+    ~Payload() {}  // NOLINT(modernize-use-equals-default): for this union, = default is deleted
     std::uint64_t bytes[2];
     Empty empty;
     Null null;

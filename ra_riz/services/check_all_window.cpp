@@ -1,21 +1,21 @@
 #include "ra_riz/services/check_all_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ra_riz/model/error.h"
 
 namespace ra_riz::dialogs {
 
-CheckAllBox::CheckAllBox(const String& prompt, const String& title, Boolean showChkAll,
-                         const String& captionChkAll, Long cntButton,
-                         const std::array<String, 3>& captions, Long defaultButton,
-                         Boolean enableEsc)
-    : title_(title),
+CheckAllBox::CheckAllBox(const String& prompt, String title, Boolean showChkAll,
+                         String captionChkAll, Long cntButton, std::array<String, 3> captions,
+                         Long defaultButton, Boolean enableEsc)
+    : title_(std::move(title)),
       labelText_(u"\r\n" + prompt + u"\r\n"),
       showChkAll_(showChkAll),
-      captionChkAll_(captionChkAll),
+      captionChkAll_(std::move(captionChkAll)),
       cntButton_(cntButton),
-      captions_(captions),
+      captions_(std::move(captions)),
       enableEsc_(enableEsc) {
   if (cntButton < 1 || cntButton > 3) throw Error(1001, u"frmMsgBoxWithChkAll/1");
   if (defaultButton < 1 || defaultButton > cntButton) throw Error(1001, u"frmMsgBoxWithChkAll/2");

@@ -61,9 +61,9 @@ class CheckAllBox {
   /// @param defaultButton the button with the focus, from 1
   /// @param enableEsc true to let Escape and the close box dismiss the window
   /// @throws Error 1001 for a button count or default button out of range
-  CheckAllBox(const String& prompt, const String& title, Boolean showChkAll,
-              const String& captionChkAll, Long cntButton, const std::array<String, 3>& captions,
-              Long defaultButton, Boolean enableEsc);
+  CheckAllBox(const String& prompt, String title, Boolean showChkAll, String captionChkAll,
+              Long cntButton, std::array<String, 3> captions, Long defaultButton,
+              Boolean enableEsc);
 
   /// The window's title, as given.
   /// @return the title

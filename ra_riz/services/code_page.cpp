@@ -56,6 +56,7 @@ void CodePage::buildReverse() {
 CodePage CodePage::fromIconv(std::string_view name) {
   const std::string from(name);
   iconv_t cd = iconv_open("UTF-16LE", from.c_str());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure is (iconv_t)-1.
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     throw Error(err::kInvalidProcedureCall, u"CodePage", u"Unknown code page");
   }

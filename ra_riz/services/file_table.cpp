@@ -25,6 +25,7 @@ int openFile(const std::string& path, FileMode mode) {
   if (fd < 0) return -errno;
   struct stat info {};
   int error = 0;
+  // NOLINTNEXTLINE(bugprone-branch-clone): errno of fstat, or of fcntl after the type check.
   if (::fstat(fd, &info) != 0) {
     error = errno;
   } else if (mode == FileMode::Input && !S_ISREG(info.st_mode)) {

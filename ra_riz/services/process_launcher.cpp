@@ -2,7 +2,7 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX's sigaction is here
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
@@ -54,7 +54,7 @@ bool reap(pid_t pid, int pidfd, int* exitCode) {
 class Reaper {
  public:
   static Reaper& instance() {
-    static Reaper* reaper = new Reaper;  // lives as long as the threads that use it
+    static auto* reaper = new Reaper;  // lives as long as the threads that use it
     return *reaper;
   }
 
@@ -250,6 +250,7 @@ std::unique_ptr<ChildProcess> PosixProcessLauncher::start(const String& commandL
     }
   }
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   // A program starts as from a fresh shell, not with the host thread's blocked

@@ -120,7 +120,8 @@ void SqliteSettingsStore::releaseAllAfterFork(bool child) {
   liveMutex().unlock();
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::string path, std::chrono::milliseconds busyWait)
+SqliteSettingsStore::SqliteSettingsStore(const std::string& path,
+                                         std::chrono::milliseconds busyWait)
     : cache_(std::make_unique<sqlite::ReadCache>(kCacheBytes)),
       files_(std::make_unique<OpenFiles>()),
       path_(sqlite::absolutePath(path)),
@@ -367,7 +368,7 @@ SqliteSettingsStore::Owner SqliteSettingsStore::identify() {
 std::string SqliteSettingsStore::checkFolder() {
   // The folder is taken as it really is once, so that every later look at the file
   // and its journals names the same ones.
-  const std::string realFolder = sqlite::realFolderOf(path_);
+  std::string realFolder = sqlite::realFolderOf(path_);
   file_ = (realFolder == "/" ? "" : realFolder) + "/" + sqlite::nameOf(path_);
   sqlite::checkOwnFolder(path_, realFolder);
   return realFolder;

@@ -121,7 +121,7 @@ class SqliteSettingsStore : public SettingsStore {
   /// @param path the file's path, UTF-8
   /// @param busyWait the longest wait for another process's lock, in milliseconds
   /// @throws Error 76 (err::kPathNotFound) from defaultPath()
-  explicit SqliteSettingsStore(std::string path = defaultPath(),
+  explicit SqliteSettingsStore(const std::string& path = defaultPath(),
                                std::chrono::milliseconds busyWait = kBusyWait);
   ~SqliteSettingsStore() override;
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;

@@ -145,7 +145,8 @@ void FormPositionMembers::fLoadFormPos(const Object& passed, Boolean /*bLoadMain
       return readNumberInvariant(store.fGetSetting(name + String(key)).toText());
     };
     const String stateText = store.fGetSetting(name + u"WinState").toText();
-    const Integer state = stateText.empty() ? 0 : roundToInteger(readNumberInvariant(stateText));
+    const Integer state =
+        stateText.empty() ? Integer{0} : roundToInteger(readNumberInvariant(stateText));
     if (!applyState(objDlg, state)) return;
     placeAndFit(objDlg, stored);
     return;

@@ -2,6 +2,7 @@
 
 namespace ra_riz {
 
+// NOLINTBEGIN(performance-unnecessary-value-param): a host overrides these signatures.
 Long IMixStrategy::LongValue(Variant, String) { return 0; }
 void IMixStrategy::LongValue(Variant, String, Long) {}
 Integer IMixStrategy::IntegerValue(Variant, String) { return 0; }
@@ -13,5 +14,6 @@ String IMixStrategy::StringValue(Variant, String) { return {}; }
 void IMixStrategy::StringValue(Variant, String, String) {}
 Variant IMixStrategy::ExtractCategory(ra_riz::Object) { return {}; }
 void IMixStrategy::OnLoadFormPosError(ra_riz::Object, Long, Variant, Variant, Variant, Variant) {}
+// NOLINTEND(performance-unnecessary-value-param)
 
 }  // namespace ra_riz

@@ -10,7 +10,7 @@ namespace {
 constexpr Long kInvalidPropertyArrayIndex = 381;
 }
 
-ListBoxDouble::ListBoxDouble(Long count, std::vector<Long> selected)
+ListBoxDouble::ListBoxDouble(Long count, const std::vector<Long>& selected)
     : selected_(static_cast<std::size_t>(std::max<Long>(count, 0)), false) {
   for (Long i : selected) Selected(i, true);
   writes_.clear();

@@ -21,14 +21,15 @@ class ListBoxDouble : public Dispatch, public IListBox {
   /// @param selected the entries selected, 0-based
   /// @throws Error 381 for an index outside the list
   ///@{
-  explicit ListBoxDouble(Long count = 0, std::vector<Long> selected = {});
+  explicit ListBoxDouble(Long count = 0, const std::vector<Long>& selected = {});
   /// As the constructor, held by a shared_ptr.
   /// @param count the number of entries
   /// @param selected the entries selected, 0-based
   /// @return the list box
   /// @throws Error 381 for an index outside the list
-  static std::shared_ptr<ListBoxDouble> create(Long count = 0, std::vector<Long> selected = {}) {
-    return std::make_shared<ListBoxDouble>(count, std::move(selected));
+  static std::shared_ptr<ListBoxDouble> create(Long count = 0,
+                                               const std::vector<Long>& selected = {}) {
+    return std::make_shared<ListBoxDouble>(count, selected);
   }
   ///@}
 

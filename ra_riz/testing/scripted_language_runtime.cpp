@@ -48,6 +48,7 @@ class ScriptedLanguageRuntime::Source : public EmbeddedMessageSource {
 ScriptedLanguageRuntime::ScriptedLanguageRuntime(Long languageId, String language)
     : languageId_(languageId), language_(std::move(language)) {}
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a handler may change the caller's text.
 void ScriptedLanguageRuntime::raise(Long languageId, String language) {
   setCurrent(languageId, language);
   std::vector<std::shared_ptr<Subscriber>> live;

@@ -88,7 +88,7 @@ void HelperMembers::fSwap_int(Integer& x, Integer& y) const { std::swap(x, y); }
 void HelperMembers::fSwap_long(Long& x, Long& y) const { std::swap(x, y); }
 void HelperMembers::fSwap_dbl(Double& x, Double& y) const { std::swap(x, y); }
 
-Boolean HelperMembers::fStrSplit2Variant(String sTxt, String sSeparator,
+Boolean HelperMembers::fStrSplit2Variant(const String& sTxt, const String& sSeparator,
                                          VariantArray& varArr) const {
   try {
     const auto pieces = splitText(sTxt, sSeparator);
@@ -101,7 +101,8 @@ Boolean HelperMembers::fStrSplit2Variant(String sTxt, String sSeparator,
   }
 }
 
-Boolean HelperMembers::fStrSplit2Str(String sTxt, String sSeparator, Array<String>& sTxtArr) const {
+Boolean HelperMembers::fStrSplit2Str(const String& sTxt, const String& sSeparator,
+                                     Array<String>& sTxtArr) const {
   if (sTxt.empty() || sTxt == sSeparator) return false;
   sTxtArr.assign(Array<String>(0, splitText(sTxt, sSeparator)));
   return true;

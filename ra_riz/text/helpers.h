@@ -95,7 +95,8 @@ class HelperMembers {
   /// @param sSeparator the separator; empty gives one piece
   /// @param[out] varArr receives the pieces, from index 0
   /// @return true when the array was filled
-  Boolean fStrSplit2Variant(String sTxt, String sSeparator, VariantArray& varArr) const;
+  Boolean fStrSplit2Variant(const String& sTxt, const String& sSeparator,
+                            VariantArray& varArr) const;
   /// As above, but a text equal to the separator also gives false, and an array
   /// that cannot be replaced raises error 10.
   /// @param sTxt the text split
@@ -103,7 +104,7 @@ class HelperMembers {
   /// @param[out] sTxtArr receives the pieces, from index 0
   /// @return true when the array was filled
   /// @throws Error 10 (err::kArrayFixedOrLocked) when sTxtArr is of fixed size
-  Boolean fStrSplit2Str(String sTxt, String sSeparator, Array<String>& sTxtArr) const;
+  Boolean fStrSplit2Str(const String& sTxt, const String& sSeparator, Array<String>& sTxtArr) const;
   /// sStr without sStrip at its end, removed once; sStr itself when it does not end
   /// with sStrip or sStrip is empty.
   /// @param sStr the text

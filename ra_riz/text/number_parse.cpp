@@ -212,8 +212,8 @@ String NumberParseMembers::fStr_LongLong(Boolean& OK, const String& Str, Variant
   return {};
 }
 
-void NumberParseMembers::fValueErrorText(Integer ErrorValue, const String& title, String strErr1,
-                                         String strErr2) const {
+void NumberParseMembers::fValueErrorText(Integer ErrorValue, const String& title,
+                                         const String& strErr1, const String& strErr2) const {
   const auto message = valueErrorMessage(ErrorValue, strErr1, strErr2);
   if (message) platform::userInterface()->msgBox(*message, mb::kIconExclamation, title);
 }

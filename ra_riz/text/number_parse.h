@@ -129,8 +129,8 @@ class NumberParseMembers {
   /// @param title the message box's caption
   /// @param strErr1 the minimum, as text
   /// @param strErr2 the maximum, as text
-  void fValueErrorText(Integer ErrorValue, const String& title, String strErr1 = {},
-                       String strErr2 = {}) const;
+  void fValueErrorText(Integer ErrorValue, const String& title, const String& strErr1 = {},
+                       const String& strErr2 = {}) const;
 
   /// The user's decimal separator, as a one-character text.
   /// @return the separator
