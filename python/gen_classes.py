@@ -211,6 +211,7 @@ import enum as _enum
 import inspect as _inspect
 
 from ._ra_riz import Missing as _Missing
+from ._ra_riz import _Member
 from ._ra_riz import Object as _Object
 
 _property = property  # a member named property must not hide it
@@ -237,10 +238,9 @@ def _assign(name):
 
 
 def _member(owner, name, call, parameters, doc):
-    """A method that calls the library member by name, with the signature help() and
-    completion show."""
-    def member(self, *args, **kwargs):
-        return getattr(self, call)(name, *args, **kwargs)
+    """A method that calls the library member by name (self._call(name, ...) or
+    self._get), with the signature help() and completion show."""
+    member = _Member(name, call)
     member.__name__ = name
     member.__qualname__ = owner + "." + name
     member.__doc__ = doc
@@ -254,7 +254,7 @@ def _member(owner, name, call, parameters, doc):
 def write_classes(tables: dict, plans: dict, enums: dict) -> str:
     out = [CLASSES_HEAD]
     module_names = {"classes", "enums", "_Missing", "_Object", "_property", "_member", "_assign", "_read",
-                    "_KINDS", "_NO_DEFAULT", "_enum", "_inspect"}
+                    "_KINDS", "_NO_DEFAULT", "_Member", "_enum", "_inspect"}
     python_names = {}
     for index, (type_name, table) in enumerate(tables.items()):
         members, skipped, default_member = plans[type_name]

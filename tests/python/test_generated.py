@@ -2,6 +2,7 @@
 declares: every member reachable on its class and declared in the stubs, parameters as
 the member tables declare them, written parameters returned with the result."""
 import ast
+import decimal
 import inspect
 import keyword
 import pathlib
@@ -173,3 +174,31 @@ def test_generator_without_the_built_module_says_so(tmp_path):
                          text=True)
     assert run.returncode != 0
     assert "cannot import the built module" in run.stderr
+
+
+@pytest.mark.parametrize("args", [
+    (1,), (1.0, True), (True,), ("1",), (None,),  # plain values: straight to the library
+    (2**40,), (decimal.Decimal("0.5"),), (ra_riz.Missing,),  # the long way, through _call
+])
+def test_a_generated_member_answers_as_a_call_by_name_does(mix, args):
+    def outcome(call):
+        try:
+            return call(*args)
+        except ra_riz.Error as e:
+            return type(e), e.number
+    expected = outcome(lambda *a: mix._call("fvRadFok", *a))
+    assert outcome(mix.fvRadFok) == expected
+    assert outcome(lambda *a: type(mix).fvRadFok(mix, *a)) == expected
+    assert outcome(lambda *a: getattr(mix, "fvRadFok")(*a)) == expected
+
+
+def test_a_generated_member_refuses_what_a_call_by_name_refuses(mix):
+    with pytest.raises(TypeError, match="bytes"):
+        mix.fvRadFok(b"1")
+    with pytest.raises(ra_riz.Error) as raised:
+        mix.fvRadFok(1, True, 3, 4)
+    assert raised.value.number == 450
+    with pytest.raises(TypeError):
+        type(mix).fvRadFok()
+    with pytest.raises(AttributeError):
+        type(mix).fvRadFok(object(), 1)  # not a library object: it has no _call
