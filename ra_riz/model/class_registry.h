@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::platform {
@@ -13,12 +14,12 @@ namespace ra_riz::platform {
 using ClassFactory = std::function<Object()>;
 
 /// Adds or replaces a class. Safe from any thread.
-void registerClass(StringView progId, ClassFactory factory);
+RA_RIZ_API void registerClass(StringView progId, ClassFactory factory);
 /// A new object of the named class, never none: error 429 (source: the name) when
 /// the name is unknown or its factory yields no object. Errors of the class's own
 /// creation pass to the caller.
-Object createObject(StringView progId);
+RA_RIZ_API Object createObject(StringView progId);
 /// Whether a class is registered under the name, matched exactly (case included).
-bool isRegistered(StringView progId);
+RA_RIZ_API bool isRegistered(StringView progId);
 
 }  // namespace ra_riz::platform

@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// The scaled decimal described at the top of the file; 0 by default.
-class Decimal {
+class RA_RIZ_API Decimal {
  public:
   /// An unsigned 128-bit integer; a magnitude stays below kLimit.
   __extension__ typedef unsigned __int128 Magnitude;
@@ -55,7 +56,7 @@ class Decimal {
 
   /// Exact numeric order; the scale does not count (1.5 equals 1.50).
   ///@{
-  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+  friend RA_RIZ_API std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
   friend bool operator==(const Decimal& a, const Decimal& b) {
     return (a <=> b) == std::strong_ordering::equal;
   }
@@ -77,6 +78,6 @@ class Decimal {
 static_assert(sizeof(Decimal) == 16 && alignof(Decimal) == 8);
 
 /// Exact comparison of a decimal with a double; nullopt when the double is NaN.
-std::optional<std::strong_ordering> compareExact(const Decimal& a, double b);
+RA_RIZ_API std::optional<std::strong_ordering> compareExact(const Decimal& a, double b);
 
 }  // namespace ra_riz

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -21,7 +22,7 @@ enum class InvokeKind { Method, PropertyGet, PropertyLet, PropertySet };
 
 /// An object reached by member name: the library's classes, the keyed collection
 /// and a host's forms and controls. Held by std::shared_ptr (see Object).
-class Dispatch : public std::enable_shared_from_this<Dispatch> {
+class RA_RIZ_API Dispatch : public std::enable_shared_from_this<Dispatch> {
  public:
   virtual ~Dispatch() = default;
 
@@ -57,7 +58,8 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
 };
 
 /// Visits the objects inside a value: the object itself, or an array's objects.
-void visitHeldIn(const Variant& value, const std::function<void(const Dispatch&)>& visit);
+RA_RIZ_API void visitHeldIn(const Variant& value,
+                            const std::function<void(const Dispatch&)>& visit);
 
 /// The objects (root first) that are kept alive only by the caller's rootHolds
 /// references to root and by references among themselves, found through visitHeld
@@ -65,9 +67,9 @@ void visitHeldIn(const Variant& value, const std::function<void(const Dispatch&)
 /// the caller lets go of root, these objects are unreachable. An object held through
 /// a shared_ptr made elsewhere than its owner (a local copy while a call runs) is
 /// never among them, so the answer errs on the side of alive.
-std::vector<const Dispatch*> heldOnlyThrough(const Dispatch& root, long rootHolds = 1);
+RA_RIZ_API std::vector<const Dispatch*> heldOnlyThrough(const Dispatch& root, long rootHolds = 1);
 
 /// Error 438 for a member that an object does not have.
-[[noreturn]] void throwNoSuchMember(StringView name);
+[[noreturn]] RA_RIZ_API void throwNoSuchMember(StringView name);
 
 }  // namespace ra_riz

@@ -24,6 +24,7 @@
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/member_decl.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/model/variant.h"
@@ -90,20 +91,20 @@ inline Object fromVariant<Object>(const Variant& v) {
 
 /// Which arguments the last call by name on this thread wrote back (0-based), for
 /// callers that show by-reference results, changed or not.
-const std::vector<std::size_t>& writtenBackByLastCall();
+RA_RIZ_API const std::vector<std::size_t>& writtenBackByLastCall();
 
 namespace detail {
 /// The calling thread's list behind writtenBackByLastCall(): invokeByTable clears it,
 /// CallArgs::set adds to it.
-std::vector<std::size_t>& writtenBack();
+RA_RIZ_API std::vector<std::size_t>& writtenBack();
 }  // namespace detail
 
 /// A declared default as a value: true, false, a number (a Long where it is whole
 /// and fits, else a Double) or "text"; Empty for no text.
-Variant declaredDefault(std::u16string_view text);
+RA_RIZ_API Variant declaredDefault(std::u16string_view text);
 
 /// The arguments of one call; by-reference ones are written back in place.
-class CallArgs {
+class RA_RIZ_API CallArgs {
  public:
   /// Over the caller's arguments, which by-reference results are written into, with
   /// the member's declaration for the defaults of omitted ones.
@@ -466,7 +467,7 @@ struct Members {
 
 /// Whether two member names are the same, ASCII letters compared without regard to
 /// case and every other code unit exactly.
-bool sameMemberName(StringView a, StringView b);
+RA_RIZ_API bool sameMemberName(StringView a, StringView b);
 
 /// A call by name through a class's table, by the rules at the top of the file: what
 /// the class's invoke() does. A let or set takes either kind of assigning entry,
@@ -509,7 +510,7 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
 }
 
 /// One parameter of a member as a host that lists members sees it.
-struct ParamInfo {
+struct RA_RIZ_API ParamInfo {
   String name;                  ///< as declared
   ParamDir dir = ParamDir::In;  ///< which way the value goes
   bool optional = false;        ///< may be left out
@@ -519,7 +520,7 @@ struct ParamInfo {
 
 /// One member of a class as a host that lists members sees it: for completion,
 /// for a scripting language's dir(), for type stubs and help.
-struct MemberInfo {
+struct RA_RIZ_API MemberInfo {
   String name;      ///< as the table spells it
   InvokeKind kind;  ///< a property has one entry for its get and one for each let or set
   int minArgs;      ///< arguments a call must pass (for a let or set, the value included)
@@ -530,11 +531,12 @@ struct MemberInfo {
 };
 
 /// A table entry's declaration as the listing gives it.
-std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types);
+RA_RIZ_API std::vector<ParamInfo> paramInfos(std::u16string_view declaration,
+                                             const char16_t* const* types);
 
 namespace detail {
 /// Keeps a type's members for membersOf; the first record of a type name stands.
-void recordMembers(StringView typeName, std::vector<MemberInfo> members);
+RA_RIZ_API void recordMembers(StringView typeName, std::vector<MemberInfo> members);
 }  // namespace detail
 
 /// Records a class's member table under its type name, so that membersOf finds it.
@@ -555,16 +557,16 @@ bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
 
 /// The members recorded for a type name, in table order; empty for a type without a
 /// table (a host's own object, a type name no class of the library has).
-std::vector<MemberInfo> membersOf(StringView typeName);
+RA_RIZ_API std::vector<MemberInfo> membersOf(StringView typeName);
 
 /// The recorded entry a call by name of that kind takes (by the rules of
 /// invokeByTable), or null for none. The entry lives as long as the process, so a
 /// host may keep the pointer.
-const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind);
+RA_RIZ_API const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind);
 
 /// Every type name with recorded members, in the order of the names; for type
 /// stubs and other listings of the whole object model.
-std::vector<String> typesWithMembers();
+RA_RIZ_API std::vector<String> typesWithMembers();
 
 /// Whether a table names the member (for hosts that ask before calling).
 template <typename C>

@@ -7,21 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// UTF-8 to 16-bit text. A byte that starts no complete sequence becomes U+FFFD, and
 /// so does a whole sequence that is overlong, codes a surrogate or lies past U+10FFFF.
-String fromUtf8(std::string_view text);
+RA_RIZ_API String fromUtf8(std::string_view text);
 /// 16-bit text to UTF-8; a lone surrogate gives U+FFFD.
-std::string toUtf8(StringView text);
+RA_RIZ_API std::string toUtf8(StringView text);
 
 /// Whether the text holds a surrogate without its partner: such text has no UTF-8
 /// form, so a file name or program argument made of it would name something else.
-bool hasLoneSurrogate(StringView text);
+RA_RIZ_API bool hasLoneSurrogate(StringView text);
 
 /// Latin-1 widening for ASCII literals in code that builds messages.
-String fromAscii(std::string_view text);
+RA_RIZ_API String fromAscii(std::string_view text);
 
 }  // namespace ra_riz

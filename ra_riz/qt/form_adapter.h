@@ -14,6 +14,7 @@
 /// Every member runs on the GUI thread.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 class QListWidget;
@@ -22,11 +23,11 @@ class QWidget;
 namespace ra_riz::qt {
 
 /// A new Form object for widget, as described above; no object for nullptr.
-Object formFor(QWidget* widget);
+RA_RIZ_API Object formFor(QWidget* widget);
 /// A new list box object for list, as described above; no object for nullptr.
-Object listBoxFor(QListWidget* list);
+RA_RIZ_API Object listBoxFor(QListWidget* list);
 
 /// The widget behind an object from formFor(), else nullptr.
-QWidget* widgetOf(const Object& form);
+RA_RIZ_API QWidget* widgetOf(const Object& form);
 
 }  // namespace ra_riz::qt

@@ -16,12 +16,13 @@
 /// and "-Infinity" whatever the picture.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// The value as the picture shows it, by the rules above; decimalSeparator stands for
 /// the picture's point.
-String formatPicture(Double value, StringView picture, char16_t decimalSeparator);
+RA_RIZ_API String formatPicture(Double value, StringView picture, char16_t decimalSeparator);
 
 }  // namespace ra_riz

@@ -8,11 +8,12 @@
 /// Error 6 when the value is beyond the Double range or the integer beyond 32 bits.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// The number at the start of the text, by the rules above.
-Double readNumberInvariant(StringView text);
+RA_RIZ_API Double readNumberInvariant(StringView text);
 
 }  // namespace ra_riz

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -28,7 +29,7 @@ inline constexpr Long kIdNo = 7;              ///< answer: No
 }  // namespace mb
 
 /// Message boxes, the beep and the event pump, as a backend shows them.
-class UserInterface {
+class RA_RIZ_API UserInterface {
  public:
   virtual ~UserInterface() = default;
   /// A modal box; returns the answer (mb::kIdOk, kIdYes, kIdNo, ...).
@@ -49,7 +50,7 @@ class UserInterface {
 /// The default backend: draws the box on a stream (stderr), and reads the answer
 /// from the terminal only when standard input is one; otherwise it takes the
 /// default button at once, so scripts and CI never block.
-class TerminalUserInterface : public UserInterface {
+class RA_RIZ_API TerminalUserInterface : public UserInterface {
  public:
   /// Draws on out; reads answers from in only when it is a terminal (never when null).
   explicit TerminalUserInterface(std::FILE* out = stderr, std::FILE* in = stdin);
@@ -68,10 +69,10 @@ class TerminalUserInterface : public UserInterface {
 };
 
 /// The text drawing of a box, shared by the terminal backend and the command line.
-std::string drawMessageBox(const String& prompt, Long style, const String& title);
+RA_RIZ_API std::string drawMessageBox(const String& prompt, Long style, const String& title);
 
 /// A text measure of the check-all box's label (120 twips a character, 240 a line),
 /// for windows without real fonts.
-void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box);
+RA_RIZ_API void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box);
 
 }  // namespace ra_riz

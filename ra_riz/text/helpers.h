@@ -5,13 +5,14 @@
 #pragma once
 
 #include "ra_riz/model/array.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::text {
 
 /// The everyday helpers that clsMix offers.
-class HelperMembers {
+class RA_RIZ_API HelperMembers {
  public:
   /// sStr between double quotes; quotes inside it are left as they are.
   String fsQuote(const String& sStr) const;
@@ -78,6 +79,6 @@ class HelperMembers {
 };
 
 /// The splitting rule shared by both split members.
-std::vector<String> splitText(StringView text, StringView separator);
+RA_RIZ_API std::vector<String> splitText(StringView text, StringView separator);
 
 }  // namespace ra_riz::text
