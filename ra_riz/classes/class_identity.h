@@ -7,12 +7,13 @@
 #include <span>
 
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::frame {
 
 /// The identity of one library class or interface.
-struct ClassIdentity {
+struct RA_RIZ_API ClassIdentity {
   const char16_t* className;                   ///< "clsMix"
   const char16_t* classId;                     ///< the class's identifier, "{...}"
   const char16_t* interfaceId;                 ///< its default interface (_clsMix)
@@ -33,22 +34,22 @@ inline constexpr const char16_t* kEarlierClsMixInterfaces[] = {
 
 /// Every library class and interface, clsMix first.
 /// @return the identities, for the life of the process
-std::span<const ClassIdentity> libraryClasses();
+RA_RIZ_API std::span<const ClassIdentity> libraryClasses();
 /// The identity of a library class by its name; nullopt for other names.
 /// @param className the class's name, compared exactly
 /// @return the identity, or nullopt
-std::optional<ClassIdentity> identityOf(StringView className);
+RA_RIZ_API std::optional<ClassIdentity> identityOf(StringView className);
 /// Whether an object answers to an interface identifier: its class's default
 /// interface (and, for clsMix, the earlier ones). Identifiers compare without
 /// regard to case; the braces are required.
 /// @param object the object asked; no object answers false
 /// @param interfaceId the identifier, "{...}"
 /// @return true when the object answers to it
-bool supportsInterface(const Object& object, StringView interfaceId);
+RA_RIZ_API bool supportsInterface(const Object& object, StringView interfaceId);
 /// A new object by class identifier; error 429 when none is known.
 /// @param classId the class's identifier, "{...}", without regard to case
 /// @return the new object
 /// @throws Error 429 (err::kCantCreateObject) for an unknown or not creatable class
-Object createByClassId(StringView classId);
+RA_RIZ_API Object createByClassId(StringView classId);
 
 }  // namespace ra_riz::frame

@@ -7,11 +7,12 @@
 
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz {
 
 /// The application title that names the host in the settings store.
-class clsComponent : public Dispatch {
+class RA_RIZ_API clsComponent : public Dispatch {
  public:
   /// A new object; its creation runs the thread's message and constants set-up.
   /// @return the object
@@ -50,7 +51,7 @@ class clsComponent : public Dispatch {
 };
 
 /// The host's trace registry: a collection per thread for the host's own use.
-class clsDebug : public Dispatch {
+class RA_RIZ_API clsDebug : public Dispatch {
  public:
   /// A new object; its creation runs the thread's message set-up.
   /// @return the object

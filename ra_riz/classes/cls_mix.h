@@ -16,6 +16,7 @@
 #include "ra_riz/geometry/bearings.h"
 #include "ra_riz/geometry/constructions.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/settings/form_position.h"
 #include "ra_riz/settings/settings_members.h"
 #include "ra_riz/text/charset.h"
@@ -25,21 +26,21 @@
 namespace ra_riz {
 
 /// The library's main utility class: the member groups of the areas under one object.
-class clsMix : public Dispatch,
-               public text::NumberParseMembers,
-               public text::HelperMembers,
-               public geometry::AngleMembers,
-               public geometry::AngleTextReaderMembers,
-               public geometry::BearingMembers,
-               public geometry::ConstructionMembers,
-               public text::CharsetMembers,
-               public files::FileNameMembers,
-               public files::ProcessMembers,
-               public settings::SettingsMembers,
-               public settings::FormPositionMembers,
-               public collections::SortMembers,
-               public dialogs::CheckAllMembers,
-               public dialogs::ListBoxMembers {
+class RA_RIZ_API clsMix : public Dispatch,
+                          public text::NumberParseMembers,
+                          public text::HelperMembers,
+                          public geometry::AngleMembers,
+                          public geometry::AngleTextReaderMembers,
+                          public geometry::BearingMembers,
+                          public geometry::ConstructionMembers,
+                          public text::CharsetMembers,
+                          public files::FileNameMembers,
+                          public files::ProcessMembers,
+                          public settings::SettingsMembers,
+                          public settings::FormPositionMembers,
+                          public collections::SortMembers,
+                          public dialogs::CheckAllMembers,
+                          public dialogs::ListBoxMembers {
  public:
   /// A new object. Creation sets up the thread's messages, follows the language
   /// runtime's current language from now on, and computes the angle constants;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ra_riz/collections/collection_manager.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz {
 
@@ -18,7 +19,7 @@ namespace ra_riz {
 /// String is any run of code units: lone surrogates and NULs sort too, as ICU
 /// places them. Created by name as "RA_Riz.HungarianCollation"; by name it
 /// answers ISort's members.
-class HungarianCollation : public ISort {
+class RA_RIZ_API HungarianCollation : public ISort {
  public:
   /// A new predicate; error 5 when ICU has no Hungarian collation.
   /// @return the predicate

@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz {
 
 /// The sort predicate a host implements; the library's own class answers false.
-class ISort : public Dispatch {
+class RA_RIZ_API ISort : public Dispatch {
  public:
   /// The interface's help text, as hosts show it.
   static constexpr char16_t kHelp[] = u"Sort predicate interface.";
@@ -33,7 +34,7 @@ class ISort : public Dispatch {
 
 /// Inserts items into a host's sorted collection at their place. The name, spelling
 /// and all, is the one hosts know the class by.
-class CollecionManager : public Dispatch {
+class RA_RIZ_API CollecionManager : public Dispatch {
  public:
   /// The help texts of the class and of its members, as hosts show them; kept word
   /// for word, the double space included.

@@ -1,4 +1,4 @@
-#include "ra_riz/collections/placed_items.h"
+#include "ra_riz/collections/internal/placed_items.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <tuple>
 
-#include "ra_riz/collections/binary_insertion.h"
-#include "ra_riz/collections/variant_order.h"
+#include "ra_riz/collections/internal/binary_insertion.h"
+#include "ra_riz/collections/internal/variant_order.h"
 
 namespace ra_riz::collections {
 namespace {

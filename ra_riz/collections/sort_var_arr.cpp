@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/collections/variant_order.h"
+#include "ra_riz/collections/internal/variant_order.h"
 #include "ra_riz/model/error.h"
 
 namespace ra_riz::collections {

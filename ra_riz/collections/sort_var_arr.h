@@ -4,13 +4,14 @@
 /// caller as it arises.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::collections {
 
 /// The array-sorting member that clsMix offers.
-class SortMembers {
+class RA_RIZ_API SortMembers {
  public:
   /// Sorts vSortBy(lFirst..lLast) ascending in place with a middle-value pivot,
   /// moving vArr's elements with the same index the same way. Arrays are paired by

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "ra_riz/collections/binary_insertion.h"
-#include "ra_riz/collections/placed_items.h"
-#include "ra_riz/collections/variant_order.h"
+#include "ra_riz/collections/internal/binary_insertion.h"
+#include "ra_riz/collections/internal/placed_items.h"
+#include "ra_riz/collections/internal/variant_order.h"
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/model/error.h"
 

@@ -11,12 +11,13 @@
 
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz {
 
 /// The sorter's outgoing event interface (the platform names it __VariantSorter,
 /// which C++ reserves). Cancel is the sorter's own flag: setting it stops the sort.
-class VariantSorterEvents {
+class RA_RIZ_API VariantSorterEvents {
  public:
   virtual ~VariantSorterEvents() = default;
   /// Raised every EventFrequency items; Count is the number taken from Data so far,
@@ -28,7 +29,7 @@ class VariantSorterEvents {
 };
 
 /// Sorts a Collection into a new one, with progress events that can cancel it.
-class VariantSorter : public Dispatch {
+class RA_RIZ_API VariantSorter : public Dispatch {
  public:
   /// Creation sets up the thread's messages and nothing else.
   /// @return the sorter

@@ -4,13 +4,14 @@
 /// services/check_all_window.h.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/services/check_all_window.h"
 
 namespace ra_riz::dialogs {
 
 /// The message-box members that clsMix offers: the check-all box and a yes/no question.
-class CheckAllMembers {
+class RA_RIZ_API CheckAllMembers {
  public:
   /// Shows the box (a fresh window each call) and returns its coded result.
   /// @param prompt the text shown

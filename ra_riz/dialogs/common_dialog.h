@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/live_objects.h"
 
 #include "ra_riz/model/dispatch.h"
@@ -22,7 +23,7 @@ enum EPrintRange : Long { eprAll = 0, eprPageNumbers = 1, eprSelection = 2 };
 enum EErrorCommonDialog : Long { eeBaseCommonDialog = 13450 };
 
 /// Arguments of VBGetOpenFileName, with their defaults; written back as stated.
-struct OpenFileArgs {
+struct RA_RIZ_API OpenFileArgs {
   /// In: the name shown first. Out: the chosen name, the answer up to its first NUL;
   /// empty when cancelled. More than 260 characters raise error 5.
   String Filename;
@@ -51,7 +52,7 @@ struct OpenFileArgs {
 
 /// Arguments of VBGetSaveFileName, with their defaults; written back as stated.
 /// OFN_HIDEREADONLY is always asked for.
-struct SaveFileArgs {
+struct RA_RIZ_API SaveFileArgs {
   /// In: the name shown first. Out: the chosen name, the answer up to its first NUL;
   /// empty when cancelled. More than 260 characters raise error 5.
   String Filename;
@@ -74,7 +75,7 @@ struct SaveFileArgs {
 };
 
 /// Arguments of VBChooseColor, with their defaults.
-struct ChooseColorArgs {
+struct RA_RIZ_API ChooseColorArgs {
   /// In: the colour selected first, 0x00BBGGRR. Out: the chosen colour; -1 when
   /// cancelled or failed.
   Long Color = 0;
@@ -87,7 +88,7 @@ struct ChooseColorArgs {
 
 /// CurFont is the host's font object (Name, Size, Bold, Italic, Underline,
 /// Strikethrough, Weight by name).
-struct ChooseFontArgs {
+struct RA_RIZ_API ChooseFontArgs {
   Object CurFont;  ///< read before the dialog; written only after a choice
   /// A printer device context whose fonts are offered; -1: the default printer's
   /// when flags ask for printer fonts, else 0. Written back as used.
@@ -109,7 +110,7 @@ struct ChooseFontArgs {
 
 /// Arguments of VBPrintDlg, with their defaults; the outputs are written only
 /// after a choice.
-struct PrintDlgArgs {
+struct RA_RIZ_API PrintDlgArgs {
   Long hdc = 0;                        ///< out: the device context of the chosen printer
   EPrintRange PrintRange = eprAll;     ///< in: the range selected first; out: the chosen one
   Boolean DisablePageNumbers = false;  ///< disables the page-range choice
@@ -133,7 +134,7 @@ struct PrintDlgArgs {
 
 /// Arguments of VBPageSetupDlg, with their defaults; the outputs are written only
 /// after a choice.
-struct PageSetupArgs {
+struct RA_RIZ_API PageSetupArgs {
   Long Owner = 0;                      ///< the owner window, passed as it is; 0: none
   Boolean DisableMargins = false;      ///< disables the margin fields
   Boolean DisableOrientation = false;  ///< disables the orientation choice
@@ -165,7 +166,7 @@ struct PageSetupArgs {
 
 /// The standard dialogs behind one object, which keeps the custom colours and what
 /// the last dialog returned.
-class GCommonDialog : public Dispatch {
+class RA_RIZ_API GCommonDialog : public Dispatch {
  public:
   /// A new object; the custom colours are read from the system on first use.
   /// @return the object

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "ra_riz/model/array.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz {
 
 /// The three members of the platform's list box that the helpers use. Entries are
 /// numbered 0 to ListCount - 1.
-class IListBox {
+class RA_RIZ_API IListBox {
  public:
   virtual ~IListBox() = default;
   virtual Long ListCount() const = 0;  ///< the number of entries
@@ -38,7 +39,7 @@ class IListBox {
 namespace dialogs {
 
 /// The list-box selection members that clsMix offers.
-class ListBoxMembers {
+class RA_RIZ_API ListBoxMembers {
  public:
   /// The box's SelCount; error 6 when it does not fit an Integer.
   /// @param objListBox the list box

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/live_objects.h"
 
 #include "ra_riz/frame/language_follower.h"
@@ -13,7 +14,7 @@
 namespace ra_riz {
 
 /// One numbered sequential file, opened and closed through the platform's file table.
-class clsFile : public Dispatch {
+class RA_RIZ_API clsFile : public Dispatch {
  public:
   /// Creation sets up the thread's messages and follows the runtime's language.
   /// @return the object
@@ -69,7 +70,7 @@ class clsFile : public Dispatch {
 };
 
 /// What a host component implements to read a file by its number.
-class IFileReader : public Dispatch {
+class RA_RIZ_API IFileReader : public Dispatch {
  public:
   /// A new object whose ReadHandle does nothing.
   /// @return the object
@@ -86,7 +87,7 @@ class IFileReader : public Dispatch {
 };
 
 /// What a host component implements to write a file by its number.
-class IFileWriter : public Dispatch {
+class RA_RIZ_API IFileWriter : public Dispatch {
  public:
   /// A new object whose WriteHandle does nothing.
   /// @return the object

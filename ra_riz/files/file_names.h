@@ -4,12 +4,13 @@
 /// text starts the extension (also inside a folder name, when the file has none).
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz::files {
 
 /// The path and file members that clsMix offers.
-class FileNameMembers {
+class RA_RIZ_API FileNameMembers {
  public:
   /// Whether the path names anything the file system can stat (a folder too).
   /// @param sFile the path
@@ -54,6 +55,6 @@ class FileNameMembers {
 /// The caption of library boxes that name none: the host's application title, or
 /// "RA_Riz" while it has none.
 /// @return the caption
-String defaultCaption();
+RA_RIZ_API String defaultCaption();
 
 }  // namespace ra_riz::files

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -11,7 +12,7 @@ namespace ra_riz {
 
 /// The 16 bytes of an identifier in the platform's layout: a 32-bit, then two
 /// 16-bit groups least significant byte first, then eight bytes as written.
-struct GUID {
+struct RA_RIZ_API GUID {
   std::array<Byte, 16> GUIDArr{};                              ///< all zeros until set
   friend bool operator==(const GUID&, const GUID&) = default;  ///< byte for byte
 };
@@ -19,12 +20,12 @@ struct GUID {
 /// The usual text form, {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
 /// @param guid the identifier
 /// @return the text, 38 units, upper-case hexadecimal
-String guidText(const GUID& guid);
+RA_RIZ_API String guidText(const GUID& guid);
 
 namespace files {
 
 /// The members of clsMix that start programs, make identifiers and create objects.
-class ProcessMembers {
+class RA_RIZ_API ProcessMembers {
  public:
   /// A new object of a registered class ("RA_Riz.clsMix", or a host's). A failure is
   /// raised with the platform's number, source, help file and context, and the

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/language_runtime.h"
 
 namespace ra_riz::frame {
 
 /// A subscription to the runtime's language changes: each one selects the thread's
 /// message language (onLanguageChanged). Dropping the follower ends it.
-class LanguageFollower {
+class RA_RIZ_API LanguageFollower {
  public:
   /// Whether to apply the current language at once, or only the changes to come.
   enum Start { kApplyCurrent, kSubscribeOnly };

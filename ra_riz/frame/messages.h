@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz::frame {
@@ -17,7 +18,7 @@ inline constexpr Long kHungarian = 1038;  ///< the language for any unsupported 
 /// Once per thread: creates the message source and hands it the library's module.
 /// Errors pass to the caller and leave the thread uninitialised, so a later call
 /// tries again.
-void initialiseMessages();
+RA_RIZ_API void initialiseMessages();
 
 /// The text of a message in the thread's current language. The Hungarian text only
 /// names the message for the reader of the calling code.
@@ -25,16 +26,16 @@ void initialiseMessages();
 /// @param hungarianText the Hungarian text, for the reader only
 /// @return the text; empty when the table has none
 /// @throws Error as initialiseMessages raises it
-String lookupMessage(Long id, StringView hungarianText);
+RA_RIZ_API String lookupMessage(Long id, StringView hungarianText);
 
 /// Selects the language if it is supported, Hungarian otherwise. The name is unused.
 /// @param languageId the new language's id
 /// @param language its name, unused
-void onLanguageChanged(Long languageId, const String& language);
+RA_RIZ_API void onLanguageChanged(Long languageId, const String& language);
 
 /// The thread's message language once pending changes are delivered; 0 until a
 /// language has been applied on the thread.
 /// @return the language's id, or 0
-Long currentMessageLanguage();
+RA_RIZ_API Long currentMessageLanguage();
 
 }  // namespace ra_riz::frame

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ra_riz/model/collection.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 #include "ra_riz/services/language_runtime.h"
@@ -23,7 +24,7 @@ class IMixStrategy;
 namespace ra_riz::frame {
 
 /// The state of one thread, reached through threadState().
-struct ThreadState {
+struct RA_RIZ_API ThreadState {
   /// The application's title as the host set it through clsComponent: the
   /// application that settings are stored under, and the default caption ("RA_Riz"
   /// while it is empty).
@@ -48,15 +49,15 @@ struct ThreadState {
 
 /// The calling thread's state, made on first use and gone with the thread.
 /// @return the state
-ThreadState& threadState();
+RA_RIZ_API ThreadState& threadState();
 
 /// Computes PI, PI/2, 3*PI/2 and 2*PI once per thread.
-void initialiseConstants();
+RA_RIZ_API void initialiseConstants();
 
 /// The calling thread's state with its angle constants computed: what every reader
 /// of pi and its multiples goes through, so that an object answers the same on a
 /// thread where no object was made.
 /// @return the state
-const ThreadState& angleConstants();
+RA_RIZ_API const ThreadState& angleConstants();
 
 }  // namespace ra_riz::frame

@@ -50,6 +50,7 @@
 /// and NULs included, gives a result or a failure code.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -78,7 +79,7 @@ inline constexpr Integer kUnknownKind = 9;      ///< eKind is none of EAngleText
 }  // namespace angle_text_failure
 
 /// The angle-text reader that clsMix offers.
-class AngleTextReaderMembers {
+class RA_RIZ_API AngleTextReaderMembers {
  public:
   /// True and the angle in dRad when sText is an angle of the kind; false, dRad
   /// unchanged and the failure code in *iFailure otherwise.

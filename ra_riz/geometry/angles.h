@@ -4,13 +4,14 @@
 /// bit by the order of the operations, which the code keeps as written.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::geometry {
 
 /// The angle-unit members that clsMix offers.
-class AngleMembers {
+class RA_RIZ_API AngleMembers {
  public:
   /// One division, then one multiplication.
   /// @param fok the angle in degrees

@@ -4,7 +4,7 @@
 
 #include "ra_riz/frame/thread_state.h"
 #include "ra_riz/geometry/angles.h"
-#include "ra_riz/geometry/formulas.h"
+#include "ra_riz/geometry/internal/formulas.h"
 #include "ra_riz/model/enum_list.h"
 
 namespace ra_riz::geometry {

@@ -10,6 +10,7 @@
 /// call gives the mirror image without any error.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -25,7 +26,7 @@ enum enumKoordinataSystem : Long {
 namespace geometry {
 
 /// The bearing, distance and area members that clsMix offers.
-class BearingMembers {
+class RA_RIZ_API BearingMembers {
  public:
   /// Length, direction angle in the chosen convention (any unknown value acts as
   /// KOORDSYS_GEOD) and its degree text, each written only when supplied. A

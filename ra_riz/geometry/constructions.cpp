@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ra_riz/frame/thread_state.h"
-#include "ra_riz/geometry/formulas.h"
+#include "ra_riz/geometry/internal/formulas.h"
 
 namespace ra_riz::geometry {
 using formulas::area;

@@ -8,12 +8,13 @@
 /// gives far points.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz::geometry {
 
 /// The plane-construction members that clsMix offers.
-class ConstructionMembers {
+class RA_RIZ_API ConstructionMembers {
  public:
   /// Centre and radius (a length) of the circle through three points; false when
   /// they are collinear or two coincide.

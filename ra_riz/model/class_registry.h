@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::platform {
@@ -15,7 +16,7 @@ using ClassFactory = std::function<Object()>;
 /// Adds or replaces a class. Safe from any thread.
 /// @param progId the class's name, such as "RA_Riz.clsMix"
 /// @param factory makes one object
-void registerClass(StringView progId, ClassFactory factory);
+RA_RIZ_API void registerClass(StringView progId, ClassFactory factory);
 /// A new object of the named class, never none: error 429 (source: the name) when
 /// the name is unknown or its factory yields no object. Errors of the class's own
 /// creation pass to the caller.
@@ -23,10 +24,10 @@ void registerClass(StringView progId, ClassFactory factory);
 /// @return the new object
 /// @throws Error 429 (err::kCantCreateObject) for an unknown name or no object made;
 /// the factory's own errors
-Object createObject(StringView progId);
+RA_RIZ_API Object createObject(StringView progId);
 /// Whether a class is registered under the name, matched exactly (case included).
 /// @param progId the class's name
 /// @return true when registered
-bool isRegistered(StringView progId);
+RA_RIZ_API bool isRegistered(StringView progId);
 
 }  // namespace ra_riz::platform

@@ -30,12 +30,13 @@
 
 #include "ra_riz/model/chunk_sums.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz {
 
 /// The keyed collection described at the top of the file.
-class Collection : public Dispatch {
+class RA_RIZ_API Collection : public Dispatch {
  public:
   /// A new empty collection.
   /// @return the collection

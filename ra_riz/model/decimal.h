@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// The scaled decimal described at the top of the file; 0 by default.
-class Decimal {
+class RA_RIZ_API Decimal {
  public:
   /// An unsigned 128-bit integer; a magnitude stays below kLimit.
   __extension__ using Magnitude = unsigned __int128;
@@ -75,7 +76,7 @@ class Decimal {
   /// @param a, b the values compared
   /// @return the order, or whether they are equal
   ///@{
-  friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+  friend RA_RIZ_API std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
   friend bool operator==(const Decimal& a, const Decimal& b) {
     return (a <=> b) == std::strong_ordering::equal;
   }
@@ -100,6 +101,6 @@ static_assert(sizeof(Decimal) == 16 && alignof(Decimal) == 8);
 /// @param a the decimal
 /// @param b the double
 /// @return the order of a against b, or nullopt
-std::optional<std::strong_ordering> compareExact(const Decimal& a, double b);
+RA_RIZ_API std::optional<std::strong_ordering> compareExact(const Decimal& a, double b);
 
 }  // namespace ra_riz

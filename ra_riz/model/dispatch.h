@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -21,7 +22,7 @@ enum class InvokeKind { Method, PropertyGet, PropertyLet, PropertySet };
 
 /// An object reached by member name: the library's classes, the keyed collection
 /// and a host's forms and controls. Held by std::shared_ptr (see Object).
-class Dispatch : public std::enable_shared_from_this<Dispatch> {
+class RA_RIZ_API Dispatch : public std::enable_shared_from_this<Dispatch> {
  public:
   virtual ~Dispatch() = default;
 
@@ -81,7 +82,8 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
 /// Visits the objects inside a value: the object itself, or an array's objects.
 /// @param value the value looked into
 /// @param visit called with each object found
-void visitHeldIn(const Variant& value, const std::function<void(const Dispatch&)>& visit);
+RA_RIZ_API void visitHeldIn(const Variant& value,
+                            const std::function<void(const Dispatch&)>& visit);
 
 /// The objects (root first) that are kept alive only by the caller's rootHolds
 /// references to root and by references among themselves, found through visitHeld
@@ -92,11 +94,11 @@ void visitHeldIn(const Variant& value, const std::function<void(const Dispatch&)
 /// @param root the object the caller is about to let go of
 /// @param rootHolds how many references to root the caller holds
 /// @return the objects that would become unreachable, root first; or empty
-std::vector<const Dispatch*> heldOnlyThrough(const Dispatch& root, long rootHolds = 1);
+RA_RIZ_API std::vector<const Dispatch*> heldOnlyThrough(const Dispatch& root, long rootHolds = 1);
 
 /// Error 438 for a member that an object does not have.
 /// @param name the member's name, kept as the error's source
 /// @throws Error 438 (err::kNoSuchMember), always
-[[noreturn]] void throwNoSuchMember(StringView name);
+[[noreturn]] RA_RIZ_API void throwNoSuchMember(StringView name);
 
 }  // namespace ra_riz

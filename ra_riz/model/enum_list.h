@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// One enumeration or group of constants.
-struct EnumInfo {
+struct RA_RIZ_API EnumInfo {
   String name;                                  ///< "EAngleText", "MsgBoxStyle", ...
   String doc;                                   ///< one line
   std::vector<std::pair<String, Long>> values;  ///< in declaration order
@@ -34,10 +35,10 @@ using EnumValue = std::pair<const char16_t*, Long>;
 /// @param doc one line
 /// @param values its values, in declaration order
 /// @return true
-bool listEnum(StringView name, StringView doc, std::initializer_list<EnumValue> values);
+RA_RIZ_API bool listEnum(StringView name, StringView doc, std::initializer_list<EnumValue> values);
 
 /// Every recorded enumeration, in the order of the names.
 /// @return the enumerations, sorted by name
-std::vector<EnumInfo> enumerations();
+RA_RIZ_API std::vector<EnumInfo> enumerations();
 
 }  // namespace ra_riz

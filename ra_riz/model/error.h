@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -41,11 +42,11 @@ inline constexpr Long kDuplicateKey = 457;        ///< a collection key already 
 /// "Application-defined or object-defined error" for any other.
 /// @param number the error number
 /// @return the description
-String defaultErrorText(Long number);
+RA_RIZ_API String defaultErrorText(Long number);
 
 /// An error raised to the caller: its number (err::), the object or area that
 /// raised it, and the text the user is shown.
-class Error : public std::exception {
+class RA_RIZ_API Error : public std::exception {
  public:
   /// An error with the standard description of its number.
   /// @param number the error number (err:: or a class's own)

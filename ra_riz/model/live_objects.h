@@ -7,13 +7,14 @@
 #include <atomic>
 #include <memory>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 namespace detail {
 /// The count itself; only makeCounted changes it.
-inline std::atomic<long> liveObjects{0};
+inline RA_RIZ_API std::atomic<long> liveObjects{0};
 }  // namespace detail
 
 /// The number of counted objects alive now, in the whole process.

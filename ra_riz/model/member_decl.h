@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ra_riz/model/export.h"
+
 namespace ra_riz {
 
 /// Which way a parameter's value goes.
@@ -30,7 +32,7 @@ enum class ParamDir : std::uint8_t {
 };
 
 /// One parameter of a declaration, as views into its text.
-struct ParamDecl {
+struct RA_RIZ_API ParamDecl {
   std::u16string_view name;         ///< as the declaration spells it
   std::u16string_view type;         ///< empty where the C++ member gives it
   std::u16string_view defaultText;  ///< empty when there is none

@@ -24,6 +24,7 @@
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/member_decl.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/model/variant.h"
@@ -124,23 +125,23 @@ inline Object fromVariant<Object>(const Variant& v) {
 /// Which arguments the last call by name on this thread wrote back (0-based), for
 /// callers that show by-reference results, changed or not.
 /// @return the positions written, each once, in the order written
-const std::vector<std::size_t>& writtenBackByLastCall();
+RA_RIZ_API const std::vector<std::size_t>& writtenBackByLastCall();
 
 namespace detail {
 /// The calling thread's list behind writtenBackByLastCall(): invokeByTable clears it,
 /// CallArgs::set adds to it.
 /// @return the calling thread's list
-std::vector<std::size_t>& writtenBack();
+RA_RIZ_API std::vector<std::size_t>& writtenBack();
 }  // namespace detail
 
 /// A declared default as a value: true, false, a number (a Long where it is whole
 /// and fits, else a Double) or "text"; Empty for no text.
 /// @param text the default as the declaration writes it
 /// @return its value
-Variant declaredDefault(std::u16string_view text);
+RA_RIZ_API Variant declaredDefault(std::u16string_view text);
 
 /// The arguments of one call; by-reference ones are written back in place.
-class CallArgs {
+class RA_RIZ_API CallArgs {
  public:
   /// Over the caller's arguments, which by-reference results are written into, with
   /// the member's declaration for the defaults of omitted ones.
@@ -558,7 +559,7 @@ struct Members {
 /// case and every other code unit exactly.
 /// @param a, b the names compared
 /// @return true when they name the same member
-bool sameMemberName(StringView a, StringView b);
+RA_RIZ_API bool sameMemberName(StringView a, StringView b);
 
 /// A call by name through a class's table, by the rules at the top of the file: what
 /// the class's invoke() does. A let or set takes either kind of assigning entry,
@@ -612,7 +613,7 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
 }
 
 /// One parameter of a member as a host that lists members sees it.
-struct ParamInfo {
+struct RA_RIZ_API ParamInfo {
   String name;                  ///< as declared
   ParamDir dir = ParamDir::In;  ///< which way the value goes
   bool optional = false;        ///< may be left out
@@ -622,7 +623,7 @@ struct ParamInfo {
 
 /// One member of a class as a host that lists members sees it: for completion,
 /// for a scripting language's dir(), for type stubs and help.
-struct MemberInfo {
+struct RA_RIZ_API MemberInfo {
   String name;      ///< as the table spells it
   InvokeKind kind;  ///< a property has one entry for its get and one for each let or set
   int minArgs;      ///< arguments a call must pass (for a let or set, the value included)
@@ -636,13 +637,14 @@ struct MemberInfo {
 /// @param declaration the entry's parameters (member_decl.h)
 /// @param types one type name per parameter, or null when the declaration has them
 /// @return one record per parameter, in order
-std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types);
+RA_RIZ_API std::vector<ParamInfo> paramInfos(std::u16string_view declaration,
+                                             const char16_t* const* types);
 
 namespace detail {
 /// Keeps a type's members for membersOf; the first record of a type name stands.
 /// @param typeName the type's name
 /// @param members its members, in table order
-void recordMembers(StringView typeName, std::vector<MemberInfo> members);
+RA_RIZ_API void recordMembers(StringView typeName, std::vector<MemberInfo> members);
 }  // namespace detail
 
 /// Records a class's member table under its type name, so that membersOf finds it.
@@ -669,7 +671,7 @@ bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
 /// table (a host's own object, a type name no class of the library has).
 /// @param typeName the type's name, compared exactly
 /// @return its members, or none
-std::vector<MemberInfo> membersOf(StringView typeName);
+RA_RIZ_API std::vector<MemberInfo> membersOf(StringView typeName);
 
 /// The recorded entry a call by name of that kind takes (by the rules of
 /// invokeByTable), or null for none. The entry lives as long as the process, so a
@@ -678,12 +680,12 @@ std::vector<MemberInfo> membersOf(StringView typeName);
 /// @param name the member's name, without regard to ASCII case
 /// @param kind how the call reaches it
 /// @return the entry, or null
-const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind);
+RA_RIZ_API const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind);
 
 /// Every type name with recorded members, in the order of the names; for type
 /// stubs and other listings of the whole object model.
 /// @return the type names, sorted
-std::vector<String> typesWithMembers();
+RA_RIZ_API std::vector<String> typesWithMembers();
 
 /// Whether a table names the member (for hosts that ask before calling).
 /// @tparam C the class

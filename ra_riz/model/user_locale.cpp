@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ra_riz/model/service_slot.h"
+#include "ra_riz/model/internal/service_slot.h"
 #include "ra_riz/model/utf.h"
 
 namespace ra_riz {

@@ -25,12 +25,13 @@
 #include <string>
 
 #include "ra_riz/model/decimal.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// A number as written: value = (-1)^negative * digits * 10^exponent.
-struct ScannedNumber {
+struct RA_RIZ_API ScannedNumber {
   bool negative = false;  ///< a leading minus sign
   std::string digits;     ///< ASCII digits, at least one
   long exponent = 0;      ///< the power of ten the digits are scaled by
@@ -41,12 +42,12 @@ struct ScannedNumber {
 /// @param decimalSeparator the locale's decimal separator
 /// @param groupSeparator the locale's group separator; 0 for none
 /// @return the number as written, or nullopt
-std::optional<ScannedNumber> scanNumber(StringView text, char16_t decimalSeparator,
-                                        char16_t groupSeparator);
+RA_RIZ_API std::optional<ScannedNumber> scanNumber(StringView text, char16_t decimalSeparator,
+                                                   char16_t groupSeparator);
 
 /// The user's number conventions, as the top of the file describes them. A backend
 /// gives the separators; the conversions may be replaced too.
-class UserLocale {
+class RA_RIZ_API UserLocale {
  public:
   virtual ~UserLocale() = default;
 
@@ -80,7 +81,7 @@ class UserLocale {
 };
 
 /// Fixed separators, for hosts and tests that decide the conventions themselves.
-class FixedLocale : public UserLocale {
+class RA_RIZ_API FixedLocale : public UserLocale {
  public:
   /// The given separators; a group separator of 0 for no grouping.
   /// @param decimalSeparator the decimal separator
@@ -98,7 +99,7 @@ class FixedLocale : public UserLocale {
 /// The environment's numeric locale (LC_ALL, LC_NUMERIC, LANG), read once with
 /// newlocale() so that the process-wide C locale is never touched. A locale that is
 /// not installed falls back to "." without grouping.
-class EnvironmentLocale : public FixedLocale {
+class RA_RIZ_API EnvironmentLocale : public FixedLocale {
  public:
   EnvironmentLocale();
 };
@@ -112,11 +113,11 @@ namespace ra_riz::platform {
 /// returned). It is kept here, beside the value model that reads it, rather than
 /// with the other services of services/services.h, which declares it again.
 /// @return the locale; never null
-std::shared_ptr<UserLocale> userLocale();
+RA_RIZ_API std::shared_ptr<UserLocale> userLocale();
 /// Installs the locale conversions follow from now on; nullptr restores the
 /// environment's. Returns the previous one.
 /// @param service the host's locale; nullptr for the environment's
 /// @return the locale installed before
-std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
+RA_RIZ_API std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);
 
 }  // namespace ra_riz::platform

@@ -18,6 +18,7 @@
 
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/decimal.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -27,17 +28,17 @@ class Dispatch;
 using Object = std::shared_ptr<Dispatch>;
 
 /// The value of a Variant never assigned: 0 or "" as its use needs.
-struct Empty {
+struct RA_RIZ_API Empty {
   /// All Empty values are equal.
   friend bool operator==(Empty, Empty) { return true; }
 };
 /// No valid value: conversions raise error 94, and comparisons with it are false.
-struct Null {
+struct RA_RIZ_API Null {
   /// All Null values are the same value (compare() still gives no order for them).
   friend bool operator==(Null, Null) { return true; }
 };
 /// An omitted optional argument.
-struct Missing {
+struct RA_RIZ_API Missing {
   /// All Missing values are equal.
   friend bool operator==(Missing, Missing) { return true; }
 };
@@ -64,7 +65,7 @@ class Variant;
 using VariantArray = Array<Variant>;
 
 /// Owns an array inside a Variant and copies it with the Variant.
-class ArrayBox {
+class RA_RIZ_API ArrayBox {
  public:
   /// Takes the array.
   /// @param array the array owned from now on
@@ -97,7 +98,7 @@ namespace detail {
 /// The text of a Variant, shared by its copies: a copy counts one more holder
 /// instead of copying the units. Shared text is never changed; a writer first takes
 /// a copy of its own (see Variant::getIf).
-struct SharedText {
+struct RA_RIZ_API SharedText {
   /// Holds the text for its first holder.
   /// @param t the text, any 16-bit units
   explicit SharedText(String t) : text(std::move(t)) {}
@@ -118,7 +119,7 @@ struct SharedText {
 /// 24 bytes: a kind and a 16-byte payload. Text lives in a counted buffer shared by
 /// copies (immutable while shared), an array in a box copied with the Variant, an
 /// Object is its shared handle; the other kinds are held in place.
-class Variant {
+class RA_RIZ_API Variant {
  public:
   Variant() noexcept = default;
   /// A Variant holding Empty, Null or Missing, as the argument's type says.
@@ -284,7 +285,7 @@ class Variant {
   /// objects the same reference, arrays the same bounds and equal elements.
   /// @param a, b the values compared
   /// @return true when they are the same value of the same type
-  friend bool operator==(const Variant& a, const Variant& b);
+  friend RA_RIZ_API bool operator==(const Variant& a, const Variant& b);
 
  private:
   // The kinds held in place come first: copying them copies the payload's bytes.
@@ -390,7 +391,7 @@ class Variant {
   };
   Kind kind_ = Kind::Empty;
   Payload u_;
-  friend bool sameRepresentation(const Variant&, const Variant&);
+  friend RA_RIZ_API bool sameRepresentation(const Variant&, const Variant&);
 };
 static_assert(sizeof(Variant) <= 24);
 
@@ -401,11 +402,11 @@ static_assert(sizeof(Variant) <= 24);
 /// @param a, b the values ordered
 /// @return the order of a against b, or nullopt when there is none
 /// @throws Error 13 (err::kTypeMismatch) for an array or an object without a default value
-std::optional<std::strong_ordering> compare(const Variant& a, const Variant& b);
+RA_RIZ_API std::optional<std::strong_ordering> compare(const Variant& a, const Variant& b);
 
 namespace detail {
 /// Raises error 6; out of line, so that the inline conversions stay small.
-[[noreturn]] void throwOverflow();
+[[noreturn]] RA_RIZ_API void throwOverflow();
 }  // namespace detail
 
 /// Floating-point to whole number: nearest, halves to even (the default rounding

@@ -1,4 +1,4 @@
-#include "ra_riz/qt/check_all_dialog.h"
+#include "ra_riz/qt/internal/check_all_dialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "ra_riz/qt/qt_strings.h"
-#include "ra_riz/qt/units.h"
+#include "ra_riz/qt/internal/units.h"
 
 namespace ra_riz::qt {
 namespace {

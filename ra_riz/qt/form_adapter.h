@@ -14,6 +14,7 @@
 /// Every member runs on the GUI thread.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 class QListWidget;
@@ -24,15 +25,15 @@ namespace ra_riz::qt {
 /// A new Form object for widget, as described above; no object for nullptr.
 /// @param widget the host's window; not owned
 /// @return the Form, or no object
-Object formFor(QWidget* widget);
+RA_RIZ_API Object formFor(QWidget* widget);
 /// A new list box object for list, as described above; no object for nullptr.
 /// @param list the host's list; not owned
 /// @return the list box, or no object
-Object listBoxFor(QListWidget* list);
+RA_RIZ_API Object listBoxFor(QListWidget* list);
 
 /// The widget behind an object from formFor(), else nullptr.
 /// @param form an object, from formFor() or not
 /// @return the widget, or nullptr
-QWidget* widgetOf(const Object& form);
+RA_RIZ_API QWidget* widgetOf(const Object& form);
 
 }  // namespace ra_riz::qt

@@ -5,10 +5,12 @@
 /// its windows on the GUI thread.
 #pragma once
 
+#include "ra_riz/model/export.h"
+
 namespace ra_riz::qt {
 
 /// Installs the Qt user interface, screen and common dialogs as the library's
 /// services; the other services stay as they are.
-void install();
+RA_RIZ_API void install();
 
 }  // namespace ra_riz::qt

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ra_riz/qt/gui_thread.h"
+#include "ra_riz/qt/internal/gui_thread.h"
 #include "ra_riz/qt/qt_compat.h"
 #include "ra_riz/qt/qt_strings.h"
 

@@ -22,12 +22,13 @@
 ///   application's top-level widgets; one that matches none gives no owner.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/common_dialogs.h"
 
 namespace ra_riz::qt {
 
 /// The common-dialog service on Qt's dialogs; each runs modal on the GUI thread.
-class QtCommonDialogs : public CommonDialogs {
+class RA_RIZ_API QtCommonDialogs : public CommonDialogs {
  public:
   FileDialogReply fileDialog(const FileDialogRequest& request) override;
   ColorDialogReply colorDialog(const ColorDialogRequest& request) override;

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ra_riz/qt/gui_thread.h"
+#include "ra_riz/qt/internal/gui_thread.h"
 
 namespace ra_riz::qt {
 namespace {

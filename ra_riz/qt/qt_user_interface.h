@@ -4,13 +4,14 @@
 /// thread waits there for the answer.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/user_interface.h"
 
 namespace ra_riz::qt {
 
 /// The user-interface service on Qt: message boxes, the beep, the events pump and
 /// the check-all box.
-class QtUserInterface : public UserInterface {
+class RA_RIZ_API QtUserInterface : public UserInterface {
  public:
   /// Styles 0 (OK), 48 (warning, OK), 4 and 260 (Yes/No, Yes or No the default).
   /// @param prompt the text shown

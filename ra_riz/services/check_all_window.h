@@ -11,13 +11,14 @@
 
 #include <array>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz::dialogs {
 
 /// Where everything goes, in twips. The window sizes are outer sizes; the inner
 /// (client) size is what the window reports once they are set.
-struct CheckAllLayout {
+struct RA_RIZ_API CheckAllLayout {
   /// One control: its place in the window's inner area, whether it shows, its text.
   struct Box {
     /// The place and size, in twips.
@@ -41,7 +42,7 @@ struct CheckAllLayout {
 };
 
 /// The window model described at the top of the file.
-class CheckAllBox {
+class RA_RIZ_API CheckAllBox {
  public:
   /// Control sizes, in twips.
   ///@{

@@ -10,12 +10,13 @@
 #include <optional>
 #include <string_view>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// An 8-bit code page: the character of each byte, and the byte of each character.
-class CodePage {
+class RA_RIZ_API CodePage {
  public:
   /// The character of each byte, indexed by the byte.
   using Table = std::array<char16_t, 256>;

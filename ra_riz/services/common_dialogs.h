@@ -11,13 +11,14 @@
 #include <array>
 #include <cstddef>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/services/common_dialog_codes.h"
 
 namespace ra_riz {
 
 /// The open or save dialog's request. Flags are the OFN_ values (EOpenFile).
-struct FileDialogRequest {
+struct RA_RIZ_API FileDialogRequest {
   bool save = false;     ///< the save dialog; else the open dialog
   Long owner = 0;        ///< 0: no owner window
   Long flags = 0;        ///< OFN_ flags
@@ -33,7 +34,7 @@ struct FileDialogRequest {
 };
 
 /// The open or save dialog's reply.
-struct FileDialogReply {
+struct RA_RIZ_API FileDialogReply {
   Long returnValue = 0;    ///< 1 chosen, 0 cancelled, another value failed
   Long flags = 0;          ///< the OFN_ flags as the dialog leaves them (OFN_READONLY, ...)
   Long filterIndex = 0;    ///< the filter in use at the end, from 1; 0 without filters
@@ -44,7 +45,7 @@ struct FileDialogReply {
 
 /// The colour dialog's request. Colours are 0x00BBGGRR; flags are CC_ values
 /// (EChooseColor).
-struct ColorDialogRequest {
+struct RA_RIZ_API ColorDialogRequest {
   Long owner = 0;                       ///< 0: no owner window
   Long flags = 0;                       ///< CC_ flags
   Long color = 0;                       ///< 0x00BBGGRR
@@ -52,7 +53,7 @@ struct ColorDialogRequest {
 };
 
 /// The colour dialog's reply.
-struct ColorDialogReply {
+struct RA_RIZ_API ColorDialogReply {
   Long returnValue = 0;                 ///< 1 chosen, 0 cancelled, another value failed
   Long color = 0;                       ///< the chosen colour, 0x00BBGGRR
   std::array<Long, 16> customColors{};  ///< as the user left them
@@ -60,7 +61,7 @@ struct ColorDialogReply {
 };
 
 /// A font as the desktop's logical-font record gives it.
-struct LogFont {
+struct RA_RIZ_API LogFont {
   Long height = 0;  ///< negative: character height in pixels
   Long weight = 0;  ///< 100-900: 400 normal, 700 bold; 0: the default
   /// 1 when the font has the style, else 0.
@@ -73,7 +74,7 @@ struct LogFont {
 };
 
 /// The font dialog's request. Flags are the CF_ values (EChooseFont).
-struct FontDialogRequest {
+struct RA_RIZ_API FontDialogRequest {
   Long owner = 0;      ///< 0: no owner window
   Long printerDC = 0;  ///< the printer whose fonts are listed (CF_PRINTERFONTS); else 0
   Long flags = 0;      ///< CF_ flags
@@ -88,7 +89,7 @@ struct FontDialogRequest {
 };
 
 /// The font dialog's reply.
-struct FontDialogReply {
+struct RA_RIZ_API FontDialogReply {
   Long returnValue = 0;    ///< 1 chosen, 0 cancelled, another value failed
   Long flags = 0;          ///< the CF_ flags as the dialog leaves them
   Long color = 0;          ///< the chosen text colour, 0x00BBGGRR
@@ -99,7 +100,7 @@ struct FontDialogReply {
 };
 
 /// The printer settings a print or page setup dialog leaves.
-struct DeviceMode {
+struct RA_RIZ_API DeviceMode {
   Long copies = 1;         ///< the number of copies
   Long collate = 0;        ///< 1 when the copies are collated, else 0
   Long orientation = 1;    ///< 1 portrait, 2 landscape
@@ -108,7 +109,7 @@ struct DeviceMode {
 };
 
 /// The print dialog's request. Flags are the PD_ values (EPrintDialog).
-struct PrintDialogRequest {
+struct RA_RIZ_API PrintDialogRequest {
   Long owner = 0;     ///< 0: no owner window
   Long flags = 0;     ///< PD_ flags
   Long fromPage = 0;  ///< 16-bit
@@ -121,7 +122,7 @@ struct PrintDialogRequest {
 };
 
 /// The print dialog's reply.
-struct PrintDialogReply {
+struct RA_RIZ_API PrintDialogReply {
   Long returnValue = 0;    ///< 1 chosen, 0 cancelled, another value failed
   Long hdc = 0;            ///< the chosen printer's device context; 0 when there is none
   Long flags = 0;          ///< PD_ flags: the range chosen, PD_PRINTTOFILE, PD_COLLATE
@@ -133,7 +134,7 @@ struct PrintDialogReply {
 
 /// The page setup dialog's request. Margins: left, top, right, bottom, in the units
 /// the flags choose.
-struct PageSetupRequest {
+struct RA_RIZ_API PageSetupRequest {
   Long owner = 0;  ///< 0: no owner window
   /// PSD_ flags: PSD_INTHOUSANDTHSOFINCHES or PSD_INHUNDREDTHSOFMILLIMETERS choose the
   /// units.
@@ -143,7 +144,7 @@ struct PageSetupRequest {
 };
 
 /// The page setup dialog's reply; margins in the request's units.
-struct PageSetupReply {
+struct RA_RIZ_API PageSetupReply {
   Long returnValue = 0;              ///< 0 cancelled or failed, else chosen; no error code
   std::array<Long, 4> margins{};     ///< as the user left them
   std::array<Long, 4> minMargins{};  ///< the smallest the paper and printer allow
@@ -155,20 +156,20 @@ namespace platform {
 /// The text of a NUL-padded buffer: its units up to the first NUL.
 /// @param buffer the buffer
 /// @return the text before the first NUL; all of it when there is none
-String upToNul(const String& buffer);
+RA_RIZ_API String upToNul(const String& buffer);
 /// Sets buffer to text NUL-padded to size units; false, leaving buffer alone, when
 /// text and its NUL do not fit.
 /// @param[out] buffer the buffer filled
 /// @param text the text written
 /// @param size the buffer's size, in 16-bit units
 /// @return true when the text fitted
-bool fillBuffer(String& buffer, const String& text, std::size_t size);
+RA_RIZ_API bool fillBuffer(String& buffer, const String& text, std::size_t size);
 
 }  // namespace platform
 
 /// The desktop's standard dialogs. Each takes the request record and answers with
 /// the reply record; a backend without a desktop answers "cancelled".
-class CommonDialogs {
+class RA_RIZ_API CommonDialogs {
  public:
   virtual ~CommonDialogs() = default;
   /// The open dialog, or the save dialog when request.save is set.
@@ -210,7 +211,7 @@ class CommonDialogs {
 
 /// No dialogs: every dialog answers "cancelled" (0). File titles are the name part of
 /// the path; system colours are the classic desktop scheme.
-class HeadlessCommonDialogs : public CommonDialogs {
+class RA_RIZ_API HeadlessCommonDialogs : public CommonDialogs {
  public:
   FileDialogReply fileDialog(const FileDialogRequest&) override { return {}; }
   /// Cancelled, with the request's custom colours.

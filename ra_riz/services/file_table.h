@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -15,7 +16,7 @@ namespace ra_riz {
 enum class FileMode { Input, Output };
 
 /// The process's numbered files (see the top of the file).
-class FileTable {
+class RA_RIZ_API FileTable {
  public:
   virtual ~FileTable() = default;
   /// The lowest number not in use; error 67 when all are taken.
@@ -46,7 +47,7 @@ class FileTable {
 };
 
 /// The default: numbers 1 to 511, one table for the process, safe from any thread.
-class InProcessFileTable : public FileTable {
+class RA_RIZ_API InProcessFileTable : public FileTable {
  public:
   static constexpr Integer kLast = 511;  ///< the highest file number
   ~InProcessFileTable() override;

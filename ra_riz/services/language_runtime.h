@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -18,7 +19,7 @@ namespace ra_riz {
 using LanguageHandler = std::function<void(Long languageId, const String& language)>;
 
 /// One subscriber's link to the runtime; dropping it ends the subscription.
-class RuntimeSupport {
+class RA_RIZ_API RuntimeSupport {
  public:
   virtual ~RuntimeSupport() = default;
   /// The runtime's current language: its id (1038, 2057, ...) and its name.
@@ -32,7 +33,7 @@ class RuntimeSupport {
 };
 
 /// The string tables: message texts by id and language.
-class MessageSource {
+class RA_RIZ_API MessageSource {
  public:
   virtual ~MessageSource() = default;
   /// Makes the string tables of the given module available; may refuse with an Error.
@@ -47,7 +48,7 @@ class MessageSource {
 };
 
 /// The runtime the library shares with its host (see the top of the file).
-class LanguageRuntime {
+class RA_RIZ_API LanguageRuntime {
  public:
   virtual ~LanguageRuntime() = default;
   /// The handler runs on the subscribing thread, once per notification.
@@ -70,7 +71,7 @@ inline constexpr Long kLibraryModuleHandle = 0x52415A;  ///< "RAZ"
 /// Kingdom) texts; ids without a text, and languages the runtime does not know, give
 /// the empty text. Tables must be loaded first (Error 5 otherwise); any module handle
 /// but the library's is refused with Error 5.
-class EmbeddedMessageSource : public MessageSource {
+class RA_RIZ_API EmbeddedMessageSource : public MessageSource {
  public:
   void loadStringTables(Long moduleHandle) override;
   String getString(Long id, Long languageId) override;
@@ -84,8 +85,9 @@ class EmbeddedMessageSource : public MessageSource {
 /// subscribers when that thread next calls deliverPending() (the library does so
 /// before each message lookup), so a handler always runs on its own thread.
 /// Hold it in a std::shared_ptr; subscriptions refer back to it weakly.
-class InProcessLanguageRuntime : public LanguageRuntime,
-                                 public std::enable_shared_from_this<InProcessLanguageRuntime> {
+class RA_RIZ_API InProcessLanguageRuntime
+    : public LanguageRuntime,
+      public std::enable_shared_from_this<InProcessLanguageRuntime> {
  public:
   /// Starts in the given language.
   /// @param languageId the language's id
@@ -120,6 +122,6 @@ class InProcessLanguageRuntime : public LanguageRuntime,
 /// A language id for one of the names hu, en, vi, sr, ro; 0 for others.
 /// @param code a two-letter code
 /// @return the id, or 0
-Long languageIdForCode(std::string_view code);
+RA_RIZ_API Long languageIdForCode(std::string_view code);
 
 }  // namespace ra_riz

@@ -16,6 +16,7 @@
 /// and "-Infinity" whatever the picture.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -26,6 +27,6 @@ namespace ra_riz {
 /// @param picture the picture, as above
 /// @param decimalSeparator the character printed for the point
 /// @return the text
-String formatPicture(Double value, StringView picture, char16_t decimalSeparator);
+RA_RIZ_API String formatPicture(Double value, StringView picture, char16_t decimalSeparator);
 
 }  // namespace ra_riz

@@ -8,6 +8,7 @@
 /// Error 6 when the value is beyond the Double range or the integer beyond 32 bits.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -16,6 +17,6 @@ namespace ra_riz {
 /// @param text the stored text
 /// @return the number, or 0
 /// @throws Error 6 (err::kOverflow) as above
-Double readNumberInvariant(StringView text);
+RA_RIZ_API Double readNumberInvariant(StringView text);
 
 }  // namespace ra_riz

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
@@ -15,7 +16,7 @@ namespace ra_riz {
 /// A started program. Dropping the last handle of one that is still running hands it
 /// to the one reaper thread, which waits for all such children on their process
 /// descriptors, so no child is ever left a zombie.
-class ChildProcess {
+class RA_RIZ_API ChildProcess {
  public:
   virtual ~ChildProcess() = default;
   /// The program's process id.
@@ -37,7 +38,7 @@ class ChildProcess {
 };
 
 /// Starts programs for the library; PosixProcessLauncher is the default.
-class ProcessLauncher {
+class RA_RIZ_API ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;
   /// Starts the command line without waiting. Error 53 when the program cannot be
@@ -52,7 +53,7 @@ class ProcessLauncher {
 /// blanks separate arguments; double quotes group (inside them \" and \\ escape);
 /// single quotes group literally; a backslash outside quotes takes the next
 /// character as it is. ; | & $() < > and the like are plain characters.
-class PosixProcessLauncher : public ProcessLauncher {
+class RA_RIZ_API PosixProcessLauncher : public ProcessLauncher {
  public:
   std::unique_ptr<ChildProcess> start(const String& commandLine) override;
 };
@@ -60,6 +61,6 @@ class PosixProcessLauncher : public ProcessLauncher {
 /// The splitting rule above; an unterminated quote runs to the end of the text.
 /// @param commandLine the command line
 /// @return the arguments in UTF-8, the program first
-std::vector<std::string> splitCommandLine(const String& commandLine);
+RA_RIZ_API std::vector<std::string> splitCommandLine(const String& commandLine);
 
 }  // namespace ra_riz

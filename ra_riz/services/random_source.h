@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <mutex>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// A uniform pseudo-random source (see the top of the file).
-class RandomSource {
+class RA_RIZ_API RandomSource {
  public:
   virtual ~RandomSource() = default;
   /// The next value r, 0 <= r < 1.
@@ -23,7 +24,7 @@ class RandomSource {
 /// is an exact float below 1. The default backend is seeded once per process from
 /// the kernel's random generator; the library never reseeds it. Safe to share
 /// between threads.
-class Xoshiro128Source : public RandomSource {
+class RA_RIZ_API Xoshiro128Source : public RandomSource {
  public:
   /// Seeded with the value: the same seed gives the same values.
   /// @param seed the seed

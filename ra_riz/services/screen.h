@@ -3,12 +3,13 @@
 /// twips per pixel, and the primary screen in twips.
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 namespace ra_riz {
 
 /// Screen measures (see the top of the file). A twip is 1/1440 inch.
-class Screen {
+class RA_RIZ_API Screen {
  public:
   virtual ~Screen() = default;
   /// The virtual screen's size in pixels: the box around all monitors. 0 x 0 where
@@ -35,7 +36,7 @@ class Screen {
 
 /// Fixed measures: the headless default is one 1920 x 1080 screen at 15 twips per
 /// pixel (96 dots per inch); hosts and tests set their own.
-class FixedScreen : public Screen {
+class RA_RIZ_API FixedScreen : public Screen {
  public:
   /// The measures as given: the virtual screen in pixels, twips per pixel, and the
   /// primary screen in twips.

@@ -1,6 +1,6 @@
 #include "ra_riz/services/services.h"
 
-#include "ra_riz/model/service_slot.h"
+#include "ra_riz/model/internal/service_slot.h"
 
 namespace ra_riz::platform {
 namespace {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/user_locale.h"
 #include "ra_riz/services/code_page.h"
 #include "ra_riz/services/common_dialogs.h"
@@ -24,32 +25,33 @@ namespace ra_riz::platform {
 /// use.
 /// @return the service; never null
 ///@{
-std::shared_ptr<UserInterface> userInterface();
-std::shared_ptr<UserLocale> userLocale();  ///< model/user_locale.h
-std::shared_ptr<LanguageRuntime> languageRuntime();
-std::shared_ptr<RandomSource> randomSource();
-std::shared_ptr<const CodePage> codePage();
-std::shared_ptr<FileTable> fileTable();
-std::shared_ptr<ProcessLauncher> processLauncher();
-std::shared_ptr<SettingsStore> settingsStore();
-std::shared_ptr<const Screen> screen();
-std::shared_ptr<CommonDialogs> commonDialogs();
+RA_RIZ_API std::shared_ptr<UserInterface> userInterface();
+RA_RIZ_API std::shared_ptr<UserLocale> userLocale();  ///< model/user_locale.h
+RA_RIZ_API std::shared_ptr<LanguageRuntime> languageRuntime();
+RA_RIZ_API std::shared_ptr<RandomSource> randomSource();
+RA_RIZ_API std::shared_ptr<const CodePage> codePage();
+RA_RIZ_API std::shared_ptr<FileTable> fileTable();
+RA_RIZ_API std::shared_ptr<ProcessLauncher> processLauncher();
+RA_RIZ_API std::shared_ptr<SettingsStore> settingsStore();
+RA_RIZ_API std::shared_ptr<const Screen> screen();
+RA_RIZ_API std::shared_ptr<CommonDialogs> commonDialogs();
 ///@}
 
 /// Installing nullptr restores the default backend. Each returns the previous one.
 /// @param service the host's backend; nullptr for the default one
 /// @return the service installed before
 ///@{
-std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
-std::shared_ptr<UserLocale> install(std::shared_ptr<UserLocale> service);  ///< model/user_locale.h
-std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
-std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service);
-std::shared_ptr<const CodePage> install(std::shared_ptr<const CodePage> service);
-std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service);
-std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service);
-std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service);
-std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service);
-std::shared_ptr<CommonDialogs> install(std::shared_ptr<CommonDialogs> service);
+RA_RIZ_API std::shared_ptr<UserInterface> install(std::shared_ptr<UserInterface> service);
+RA_RIZ_API std::shared_ptr<UserLocale> install(
+    std::shared_ptr<UserLocale> service);  ///< model/user_locale.h
+RA_RIZ_API std::shared_ptr<LanguageRuntime> install(std::shared_ptr<LanguageRuntime> service);
+RA_RIZ_API std::shared_ptr<RandomSource> install(std::shared_ptr<RandomSource> service);
+RA_RIZ_API std::shared_ptr<const CodePage> install(std::shared_ptr<const CodePage> service);
+RA_RIZ_API std::shared_ptr<FileTable> install(std::shared_ptr<FileTable> service);
+RA_RIZ_API std::shared_ptr<ProcessLauncher> install(std::shared_ptr<ProcessLauncher> service);
+RA_RIZ_API std::shared_ptr<SettingsStore> install(std::shared_ptr<SettingsStore> service);
+RA_RIZ_API std::shared_ptr<const Screen> install(std::shared_ptr<const Screen> service);
+RA_RIZ_API std::shared_ptr<CommonDialogs> install(std::shared_ptr<CommonDialogs> service);
 ///@}
 
 }  // namespace ra_riz::platform

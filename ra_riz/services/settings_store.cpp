@@ -18,12 +18,12 @@
 
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
-#include "ra_riz/services/sqlite/description_lock.h"
-#include "ra_riz/services/sqlite/faults.h"
-#include "ra_riz/services/sqlite/file_stamp.h"
-#include "ra_riz/services/sqlite/private_files.h"
-#include "ra_riz/services/sqlite/read_cache.h"
-#include "ra_riz/services/sqlite/text_binding.h"
+#include "ra_riz/services/internal/sqlite/description_lock.h"
+#include "ra_riz/services/internal/sqlite/faults.h"
+#include "ra_riz/services/internal/sqlite/file_stamp.h"
+#include "ra_riz/services/internal/sqlite/private_files.h"
+#include "ra_riz/services/internal/sqlite/read_cache.h"
+#include "ra_riz/services/internal/sqlite/text_binding.h"
 
 namespace ra_riz {
 

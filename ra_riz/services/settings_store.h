@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
 struct sqlite3;
@@ -21,7 +22,7 @@ class ReadCache;
 }
 
 /// Application, section, key and value are kept exactly, unit for unit.
-class SettingsStore {
+class RA_RIZ_API SettingsStore {
  public:
   virtual ~SettingsStore() = default;
   /// Stores the value under (application, section, key), replacing any there.
@@ -108,7 +109,7 @@ class SettingsStore {
 /// readable store (every page is checked when it is opened) are never reset or
 /// written: every call then raises error 75 naming the file and the reason, and no
 /// journal is left. Opened on first use; safe to share between threads.
-class SqliteSettingsStore : public SettingsStore {
+class RA_RIZ_API SqliteSettingsStore : public SettingsStore {
  public:
   /// How long a call waits for another process's lock, in all.
   static constexpr std::chrono::milliseconds kBusyWait{10000};

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -28,7 +29,7 @@ inline constexpr Long kIdNo = 7;              ///< answer: No
 }  // namespace mb
 
 /// Message boxes, the beep and the event pump, as a backend shows them.
-class UserInterface {
+class RA_RIZ_API UserInterface {
  public:
   virtual ~UserInterface() = default;
   /// A modal box; returns the answer (mb::kIdOk, kIdYes, kIdNo, ...).
@@ -56,7 +57,7 @@ class UserInterface {
 /// The default backend: draws the box on a stream (stderr), and reads the answer
 /// from the terminal only when standard input is one; otherwise it takes the
 /// default button at once, so scripts and CI never block.
-class TerminalUserInterface : public UserInterface {
+class RA_RIZ_API TerminalUserInterface : public UserInterface {
  public:
   /// Draws on out; reads answers from in only when it is a terminal (never when null).
   /// @param out where boxes are drawn; kept, not closed
@@ -82,11 +83,11 @@ class TerminalUserInterface : public UserInterface {
 /// @param style the sum of mb:: values
 /// @param title the caption
 /// @return the drawing in UTF-8, lines ended by LF
-std::string drawMessageBox(const String& prompt, Long style, const String& title);
+RA_RIZ_API std::string drawMessageBox(const String& prompt, Long style, const String& title);
 
 /// A text measure of the check-all box's label (120 twips a character, 240 a line),
 /// for windows without real fonts.
 /// @param box the window model laid out
-void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box);
+RA_RIZ_API void layoutCheckAllBoxAsText(dialogs::CheckAllBox& box);
 
 }  // namespace ra_riz

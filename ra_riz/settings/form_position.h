@@ -6,12 +6,13 @@
 /// works for restoring; saving and the key members require a Form (error 13).
 #pragma once
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::settings {
 
 /// The form-position members that clsMix offers.
-class FormPositionMembers {
+class RA_RIZ_API FormPositionMembers {
  public:
   /// Escape (27) unloads the form; other keys do nothing.
   /// @param iKeyAscii the key's character code

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz {
 
 /// What a host implements to keep window positions its own way; installed with
 /// clsMix.Strategy.
-class IMixStrategy : public Dispatch {
+class RA_RIZ_API IMixStrategy : public Dispatch {
  public:
   /// For the host's own use; the library never calls it.
   /// @return the host's object; none by default

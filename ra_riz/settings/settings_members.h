@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ra_riz/model/collection.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 #include "ra_riz/settings/mix_strategy.h"
 
@@ -15,7 +16,7 @@ namespace ra_riz::settings {
 inline constexpr char16_t kSection[] = u"Settings";
 
 /// The settings and keyed-lookup members that clsMix offers.
-class SettingsMembers {
+class RA_RIZ_API SettingsMembers {
  public:
   /// The thread's strategy object, shared by every clsMix on the thread; none until
   /// set. While none is set, form positions go to the settings store.

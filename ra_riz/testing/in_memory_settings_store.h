@@ -6,13 +6,14 @@
 #include <mutex>
 #include <tuple>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/settings_store.h"
 
 namespace ra_riz::testing {
 
 /// Settings kept in a map by application, section and key; safe to use from any
 /// thread.
-class InMemorySettingsStore : public SettingsStore {
+class RA_RIZ_API InMemorySettingsStore : public SettingsStore {
  public:
   void save(const String& application, const String& section, const String& key,
             const String& value) override;

@@ -8,12 +8,13 @@
 
 #include "ra_riz/dialogs/list_box.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz::testing {
 
 /// A list box of count entries, reached through IListBox; it logs every write of
 /// Selected.
-class ListBoxDouble : public Dispatch, public IListBox {
+class RA_RIZ_API ListBoxDouble : public Dispatch, public IListBox {
  public:
   /// count entries (none when negative), the indices in selected already selected;
   /// an index outside the list raises 381. The log starts empty.

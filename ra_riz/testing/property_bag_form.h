@@ -10,11 +10,12 @@
 
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz::testing {
 
 /// A host form reached by property name, for tests of the form members.
-class PropertyBagForm : public Dispatch {
+class RA_RIZ_API PropertyBagForm : public Dispatch {
  public:
   /// A normal, sizable form placed manually: Name, Left 0, Top 0, Width 4800,
   /// Height 3600, WindowState 0, BorderStyle 2, StartUpPosition 0, KeyPreview false.

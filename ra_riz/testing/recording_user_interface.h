@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "ra_riz/dialogs/check_all_box.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/user_interface.h"
 
 namespace ra_riz::testing {
 
 /// One message box as the library asked for it.
-struct ShownBox {
+struct RA_RIZ_API ShownBox {
   String prompt;   ///< the message
   Long style = 0;  ///< buttons, icon and default button, as msgBox takes them
   String title;    ///< the caption
@@ -23,7 +24,7 @@ struct ShownBox {
 /// One event a scripted check-all window delivers: press button `value` (0-based),
 /// click the check box to `value` (1 checked, 0 not), press key `value`, or ask to
 /// close from the close box.
-struct CheckAllStep {
+struct RA_RIZ_API CheckAllStep {
   /// What the step does.
   ///@{
   enum class Kind { Press, Click, Key, CloseRequest } kind;
@@ -32,7 +33,7 @@ struct CheckAllStep {
 };
 
 /// What a check-all box showed and how it ended.
-struct ShownCheckAllBox {
+struct RA_RIZ_API ShownCheckAllBox {
   String title;                            ///< the window title
   String labelText;                        ///< the prompt as the label shows it
   dialogs::CheckAllLayout layout;          ///< the layout before the script ran
@@ -43,7 +44,7 @@ struct ShownCheckAllBox {
 
 /// Records what the library shows and answers from a script; safe to use from any
 /// thread.
-class RecordingUserInterface : public UserInterface {
+class RA_RIZ_API RecordingUserInterface : public UserInterface {
  public:
   /// What the library asked for, one per call.
   enum class Event { Beep, Box, DoEvents, Unload, CheckAllBox };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/user_locale.h"
 #include "ra_riz/services/screen.h"
 #include "ra_riz/services/settings_store.h"
@@ -17,7 +18,7 @@
 namespace ra_riz::testing {
 
 /// The platform doubles of one test, installed while it lives.
-class Sandbox {
+class RA_RIZ_API Sandbox {
  public:
   /// Point decimal, comma grouping, Hungarian as the runtime's language, an empty
   /// in-memory settings store, and one 1920 x 1080 screen at 15 twips per pixel.
@@ -60,6 +61,6 @@ class Sandbox {
 /// Runs body on a new thread, so it meets fresh per-thread state; rethrows what
 /// body throws.
 /// @param body the test's body
-void onFreshThread(const std::function<void()>& body);
+RA_RIZ_API void onFreshThread(const std::function<void()>& body);
 
 }  // namespace ra_riz::testing

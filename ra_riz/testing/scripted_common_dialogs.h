@@ -6,12 +6,13 @@
 #include <deque>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/common_dialogs.h"
 
 namespace ra_riz::testing {
 
 /// Common dialogs answered from queues the test fills; each dialog logs its request.
-class ScriptedCommonDialogs : public CommonDialogs {
+class RA_RIZ_API ScriptedCommonDialogs : public CommonDialogs {
  public:
   /// The replies still to give, each dialog taking the front of its own queue. An
   /// empty queue answers "cancelled": an empty reply (the colour dialog's keeps the

@@ -11,14 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/services/language_runtime.h"
 
 namespace ra_riz::testing {
 
 /// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
 /// weakly, since per-thread library state may outlive a test's runtime.
-class ScriptedLanguageRuntime : public LanguageRuntime,
-                                public std::enable_shared_from_this<ScriptedLanguageRuntime> {
+class RA_RIZ_API ScriptedLanguageRuntime
+    : public LanguageRuntime,
+      public std::enable_shared_from_this<ScriptedLanguageRuntime> {
  public:
   /// Starts with this current language; 1038 is Hungarian.
   /// @param languageId the language's id

@@ -11,6 +11,7 @@
 
 #include "ra_riz/model/array.h"
 #include "ra_riz/model/dispatch.h"
+#include "ra_riz/model/export.h"
 
 namespace ra_riz {
 
@@ -24,7 +25,7 @@ enum kvCHAR_SET : Long {
 
 /// Converts the accented Hungarian letters of text from one 8-bit character set to
 /// another; every other character passes through.
-class clsHunCharConv : public Dispatch {
+class RA_RIZ_API clsHunCharConv : public Dispatch {
  public:
   /// A new converter: 852 to 1250 once a set is written, the identity until then.
   /// @return the converter
@@ -73,7 +74,7 @@ class clsHunCharConv : public Dispatch {
 namespace text {
 
 /// The character-set member that clsMix offers.
-class CharsetMembers {
+class RA_RIZ_API CharsetMembers {
  public:
   /// DOS text (852, and CWI but for one letter) to Windows-1250; line feeds become
   /// spaces, carriage returns stay.
@@ -87,10 +88,10 @@ class CharsetMembers {
 /// @param text the text
 /// @param map the target code of each source code
 /// @return the mapped text
-String mapCodes(StringView text, const std::array<Byte, 256>& map);
+RA_RIZ_API String mapCodes(StringView text, const std::array<Byte, 256>& map);
 /// The fixed DOS-to-Windows table of fsDos2Win.
 /// @return the table
-const std::array<Byte, 256>& dos2WinTable();
+RA_RIZ_API const std::array<Byte, 256>& dos2WinTable();
 
 }  // namespace text
 }  // namespace ra_riz

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "ra_riz/model/array.h"
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz::text {
 
 /// The everyday helpers that clsMix offers.
-class HelperMembers {
+class RA_RIZ_API HelperMembers {
  public:
   /// sStr between double quotes; quotes inside it are left as they are.
   /// @param sStr the text, any 16-bit units
@@ -131,6 +132,6 @@ class HelperMembers {
 /// @param text the text split
 /// @param separator the separator; empty gives text as the one piece
 /// @return the pieces, in order
-std::vector<String> splitText(StringView text, StringView separator);
+RA_RIZ_API std::vector<String> splitText(StringView text, StringView separator);
 
 }  // namespace ra_riz::text

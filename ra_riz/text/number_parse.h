@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 #include "ra_riz/model/variant.h"
 
@@ -40,12 +41,12 @@ struct Parsed {
 /// @param text the typed text
 /// @param min, max the inclusive limits; equal limits mean no check
 /// @return the value, or the failure code
-Parsed<Long> parseLong(StringView text, Long min, Long max);
+RA_RIZ_API Parsed<Long> parseLong(StringView text, Long min, Long max);
 /// The checks of fStr_LongLong; the value is the canonical decimal text.
 /// @param text the typed text
 /// @param min, max the inclusive limits, any numeric values
 /// @return the canonical text, or the failure code
-Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max);
+RA_RIZ_API Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max);
 
 /// The message of a failure code in the thread's language; nullopt for codes that
 /// show nothing. strErr1 is the minimum text, strErr2 the maximum (also for code 5).
@@ -53,10 +54,11 @@ Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant&
 /// @param strErr1 the minimum, as text
 /// @param strErr2 the maximum, as text
 /// @return the message, or nullopt
-std::optional<String> valueErrorMessage(Integer code, StringView strErr1, StringView strErr2);
+RA_RIZ_API std::optional<String> valueErrorMessage(Integer code, StringView strErr1,
+                                                   StringView strErr2);
 
 /// The members that clsMix offers for typed numbers.
-class NumberParseMembers {
+class RA_RIZ_API NumberParseMembers {
  public:
   /// sTxt made ready for parsing: apostrophes, semicolons, tabs and double quotes
   /// become blanks, commas become points (bVesszoPontCsere) or blanks; then blanks

@@ -1,4 +1,4 @@
-#include "ra_riz/collections/placed_items.h"
+#include "ra_riz/collections/internal/placed_items.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ra_riz/collections/binary_insertion.h"
-#include "ra_riz/collections/variant_order.h"
+#include "ra_riz/collections/internal/binary_insertion.h"
+#include "ra_riz/collections/internal/variant_order.h"
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/decimal.h"
 #include "ra_riz/model/utf.h"

@@ -1,6 +1,6 @@
 // The settings store's read cache: what it serves, what it forgets, and how it
 // knows that a commit happened, on a WAL index laid out by hand and on SQLite's own.
-#include "ra_riz/services/sqlite/read_cache.h"
+#include "ra_riz/services/internal/sqlite/read_cache.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "ra_riz/services/sqlite/description_lock.h"
+#include "ra_riz/services/internal/sqlite/description_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>

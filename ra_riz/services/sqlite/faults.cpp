@@ -1,4 +1,4 @@
-#include "ra_riz/services/sqlite/faults.h"
+#include "ra_riz/services/internal/sqlite/faults.h"
 
 #include <sqlite3.h>
 

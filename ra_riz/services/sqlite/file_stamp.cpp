@@ -1,4 +1,4 @@
-#include "ra_riz/services/sqlite/file_stamp.h"
+#include "ra_riz/services/internal/sqlite/file_stamp.h"
 
 namespace ra_riz::sqlite {
 

@@ -1,4 +1,4 @@
-#include "ra_riz/services/sqlite/private_files.h"
+#include "ra_riz/services/internal/sqlite/private_files.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "ra_riz/services/sqlite/faults.h"
+#include "ra_riz/services/internal/sqlite/faults.h"
 
 namespace ra_riz::sqlite {
 namespace {

@@ -1,4 +1,4 @@
-#include "ra_riz/services/sqlite/read_cache.h"
+#include "ra_riz/services/internal/sqlite/read_cache.h"
 
 #include <sqlite3.h>
 

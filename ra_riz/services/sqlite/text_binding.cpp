@@ -1,4 +1,4 @@
-#include "ra_riz/services/sqlite/text_binding.h"
+#include "ra_riz/services/internal/sqlite/text_binding.h"
 
 #include <sqlite3.h>
 
