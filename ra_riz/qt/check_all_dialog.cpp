@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ra_riz/qt/qt_strings.h"
 #include "ra_riz/qt/internal/units.h"
+#include "ra_riz/qt/qt_strings.h"
 
 namespace ra_riz::qt {
 namespace {

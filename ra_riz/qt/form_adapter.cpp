@@ -8,9 +8,9 @@
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/qt/internal/gui_thread.h"
+#include "ra_riz/qt/internal/units.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_strings.h"
-#include "ra_riz/qt/internal/units.h"
 
 namespace ra_riz::qt {
 namespace {

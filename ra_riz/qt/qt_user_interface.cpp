@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "ra_riz/qt/internal/check_all_dialog.h"
 #include "ra_riz/qt/form_adapter.h"
+#include "ra_riz/qt/internal/check_all_dialog.h"
 #include "ra_riz/qt/internal/gui_thread.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_strings.h"

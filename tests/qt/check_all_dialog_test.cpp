@@ -13,8 +13,8 @@
 
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/dialogs/check_all_box.h"
-#include "ra_riz/qt/internal/gui_thread.h"
 #include "ra_riz/qt/install.h"
+#include "ra_riz/qt/internal/gui_thread.h"
 #include "ra_riz/qt/qt_user_interface.h"
 #include "ra_riz/services/services.h"
 #include "tests/qt/modal_driver.h"
