@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/internal/chunk_sums.h"
 
 namespace ra_riz {
 
 static_assert(Collection::kNodeSize <= 48, "a node per item: keep it small");
+
+Collection::Collection() : sums_(std::make_unique<ChunkSums>()) {}
 
 // Entries an iterator still stands on outlive the collection, detached, so that
 // the loop ends at its next step instead of reading the freed chunks.
@@ -42,7 +45,7 @@ void Collection::detach(Node* node, Node* next) {
 // empties.
 void Collection::renumberFrom(std::size_t chunk) {
   for (std::size_t i = chunk; i < chunks_.size(); ++i) chunks_[i]->index = i;
-  sums_.rebuild(chunks_.size(), [this](std::size_t i) { return chunks_[i]->items.size(); });
+  sums_->rebuild(chunks_.size(), [this](std::size_t i) { return chunks_[i]->items.size(); });
 }
 
 Collection::const_iterator& Collection::const_iterator::operator++() {
@@ -76,14 +79,14 @@ Collection::const_iterator& Collection::const_iterator::operator++() {
 
 Collection::const_iterator Collection::entry(Long position) const {
   if (position < 1 || position > Count()) throw Error(err::kSubscriptOutOfRange, u"Collection");
-  const auto [chunk, offset] = sums_.locate(static_cast<std::size_t>(position - 1));
+  const auto [chunk, offset] = sums_->locate(static_cast<std::size_t>(position - 1));
   const_iterator it(chunks_[chunk]->items[offset]);
   it.offset_ = offset;
   return it;
 }
 
 Collection::Node* Collection::nodeAt(std::size_t position) const {
-  const auto [chunk, offset] = sums_.locate(position);
+  const auto [chunk, offset] = sums_->locate(position);
   return chunks_[chunk]->items[offset];
 }
 
@@ -96,7 +99,7 @@ void Collection::insertAt(std::size_t position, Node* node) {
   // The end of the collection belongs to the last chunk.
   auto [chunk, offset] = position == count_
                              ? std::pair{chunks_.size() - 1, chunks_.back()->items.size()}
-                             : sums_.locate(position);
+                             : sums_->locate(position);
   Chunk& target = *chunks_[chunk];
   if (chunk + 1 == chunks_.size() && offset == kChunkMax) {
     // Appending to a full last chunk starts the next one: a collection filled in
@@ -108,14 +111,14 @@ void Collection::insertAt(std::size_t position, Node* node) {
     node->chunk = next.get();
     chunks_.push_back(std::move(next));
     ++count_;
-    sums_.append(1);
+    sums_->append(1);
     return;
   }
   target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(offset), node);
   node->chunk = &target;
   ++count_;
   if (target.items.size() <= kChunkMax) {
-    sums_.add(chunk, 1);
+    sums_->add(chunk, 1);
     return;
   }
   auto upper = std::make_unique<Chunk>();
@@ -129,7 +132,7 @@ void Collection::insertAt(std::size_t position, Node* node) {
 }
 
 void Collection::eraseAt(std::size_t position) {
-  const auto [chunk, offset] = sums_.locate(position);
+  const auto [chunk, offset] = sums_->locate(position);
   Chunk& target = *chunks_[chunk];
   Node* node = target.items[offset];
   target.items.erase(target.items.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -138,7 +141,7 @@ void Collection::eraseAt(std::size_t position) {
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk));
     renumberFrom(chunk);
   } else {
-    sums_.add(chunk, -1);
+    sums_->add(chunk, -1);
   }
   // Only a node that something else holds needs to know where the loop goes on.
   Node* next = nullptr;
@@ -152,7 +155,7 @@ std::size_t Collection::positionOf(const Variant& index) const {
     if (found == byKey_.end()) throw Error(err::kInvalidProcedureCall, u"Collection");
     const Node* node = found->second;
     const Chunk& chunk = *node->chunk;
-    const std::size_t position = sums_.before(chunk.index);
+    const std::size_t position = sums_->before(chunk.index);
     const auto within = std::find(chunk.items.begin(), chunk.items.end(), node);
     return position + static_cast<std::size_t>(within - chunk.items.begin());
   }

@@ -28,12 +28,13 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/model/chunk_sums.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/export.h"
 #include "ra_riz/model/variant.h"
 
 namespace ra_riz {
+
+class ChunkSums;
 
 /// The keyed collection described at the top of the file.
 class RA_RIZ_API Collection : public Dispatch {
@@ -42,7 +43,7 @@ class RA_RIZ_API Collection : public Dispatch {
   /// @return the collection
   static std::shared_ptr<Collection> create() { return std::make_shared<Collection>(); }
 
-  Collection() = default;
+  Collection();
   ~Collection() override;
   Collection(const Collection&) = delete;
   Collection& operator=(const Collection&) = delete;
@@ -152,7 +153,8 @@ class RA_RIZ_API Collection : public Dispatch {
   void renumberFrom(std::size_t chunk);
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
-  ChunkSums sums_;  ///< of the chunk sizes
+  /// Of the chunk sizes; held apart so that its header stays internal.
+  std::unique_ptr<ChunkSums> sums_;
   std::size_t count_ = 0;
   std::unordered_map<String, Node*> byKey_;
   /// The key of each keyed member, pointing at byKey_'s own copy of it.

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/model/chunk_sums.h"
+#include "ra_riz/model/internal/chunk_sums.h"
 #include "ra_riz/model/collection.h"
 
 namespace ra_riz::collections {
