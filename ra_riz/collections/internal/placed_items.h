@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ra_riz/model/internal/chunk_sums.h"
 #include "ra_riz/model/collection.h"
+#include "ra_riz/model/internal/chunk_sums.h"
 
 namespace ra_riz::collections {
 
