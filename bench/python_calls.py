@@ -24,6 +24,9 @@ def per_call_ns(statement, namespace, repetitions):
 
 
 def main(argv):
+    if not hasattr(ra_riz, "_generated"):
+        # Without them every call goes through __getattr__, which is not what is measured.
+        sys.exit("python_calls: ra_riz lacks its generated classes; build ra_riz_python_classes")
     repetitions = int(argv[1]) if len(argv) > 1 else 3
     late = {"mix": ra_riz.clsMix(), "c": ra_riz.Collection()}
     bound = {"mix": direct.clsMix(), "c": direct.Collection()}

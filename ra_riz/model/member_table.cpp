@@ -15,11 +15,7 @@ namespace ra_riz {
 bool sameMemberName(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i];
-    char16_t y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
+    if (detail::foldedUnit(a[i]) != detail::foldedUnit(b[i])) return false;
   }
   return true;
 }

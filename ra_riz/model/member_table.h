@@ -14,7 +14,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -555,6 +557,15 @@ struct Members {
   }
 };
 
+namespace detail {
+/// A code unit as member names compare it: ASCII capitals as small letters.
+/// @param unit the unit
+/// @return the unit folded
+constexpr char16_t foldedUnit(char16_t unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+}  // namespace detail
+
 /// Whether two member names are the same, ASCII letters compared without regard to
 /// case and every other code unit exactly.
 /// @param a, b the names compared
@@ -583,13 +594,29 @@ Variant invokeByTable(C& self, std::span<const MemberEntry<C>> table, StringView
     if (reading) return entry == InvokeKind::Method || entry == InvokeKind::PropertyGet;
     return entry == InvokeKind::PropertyLet || entry == InvokeKind::PropertySet;
   };
-  const MemberEntry<C>* found = nullptr;
-  for (const auto& entry : table) {
-    if (!sameMemberName(entry.name, name) || !compatible(entry.kind)) continue;
-    // A let prefers a let entry, a set a set entry.
-    if (found == nullptr || entry.kind == kind) found = &entry;
+  // A host calls the same few members over and over: the entry each kind found last
+  // is tried first. The tables are constant, so a stale or another thread's entry is
+  // still an entry of C; it is taken only when it is of this table and this name.
+  static std::atomic<const MemberEntry<C>*> lastFound[4];
+  auto& last = lastFound[static_cast<std::size_t>(kind) & 3];
+  const MemberEntry<C>* found = last.load(std::memory_order_relaxed);
+  const auto inTable = [&table](const MemberEntry<C>* entry) {
+    const std::less<const MemberEntry<C>*> before;
+    return !before(entry, table.data()) && before(entry, table.data() + table.size());
+  };
+  if (found == nullptr || !inTable(found) || !sameMemberName(found->name, name)) {
+    found = nullptr;
+    const char16_t first = detail::foldedUnit(name.empty() ? u'\0' : name.front());
+    for (const auto& entry : table) {
+      // The first unit rules out almost every entry before the name is measured.
+      if (detail::foldedUnit(entry.name[0]) != first) continue;
+      if (!sameMemberName(entry.name, name) || !compatible(entry.kind)) continue;
+      // A let prefers a let entry, a set a set entry.
+      if (found == nullptr || entry.kind == kind) found = &entry;
+    }
+    if (found == nullptr) throwNoSuchMember(name);
+    last.store(found, std::memory_order_relaxed);
   }
-  if (found == nullptr) throwNoSuchMember(name);
   const auto count = static_cast<int>(args.size());
   if (count < found->minArgs || count > found->maxArgs) {
     throw Error(err::kWrongArgumentCount, String(name));

@@ -2,6 +2,9 @@
 // adapter derived from the C++ member pointer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ra_riz/model/member_table.h"
 #include "tests/support/model_test_support.h"
 
@@ -102,6 +105,51 @@ TEST(MemberDeclaration, DerivedAdaptersConvertDefaultAndWriteBack) {
   EXPECT_RAISES(err::kTypeMismatch, sample.call(u"fill", notAnArray));
   std::vector<Variant> none;
   EXPECT_RAISES(err::kWrongArgumentCount, sample.call(u"scaled", none));
+}
+
+// Calls by name find what their name and kind select, whatever was called before,
+// from whichever thread, through whichever table of the class.
+TEST(MemberDeclaration, CallsByNameDependOnNothingCalledBefore) {
+  Sample sample;
+  const auto scaled = [&](StringView name) {
+    std::vector<Variant> args = {Long{4}, Long{3}};
+    return sample.call(name, args);
+  };
+  const auto split = [&](StringView name) {
+    std::vector<Variant> args = {u"abcd", Variant()};
+    sample.call(name, args);
+    return args[1];
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(scaled(u"scaled"), Variant(Long{12}));
+    EXPECT_EQ(scaled(u"SCALED"), Variant(Long{12}));
+    EXPECT_EQ(split(u"Split"), Variant(Long{4}));  // the same first letter
+    EXPECT_RAISES(err::kNoSuchMember, scaled(u"scale"));
+    EXPECT_RAISES(err::kNoSuchMember, scaled(u"scaledd"));
+    EXPECT_RAISES(err::kNoSuchMember, scaled(u""));
+    EXPECT_RAISES(err::kNoSuchMember, sample.let(u"scaled", Long{1}));  // no let entry
+  }
+  // Another table of the same class that lacks the member called last.
+  std::vector<Variant> args = {Long{4}};
+  EXPECT_RAISES(err::kNoSuchMember, invokeByTable<Sample>(sample, std::span(kSampleMembers).last(1),
+                                                          u"scaled", InvokeKind::Method, args));
+
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      Sample own;
+      for (int i = 0; i < 2000; ++i) {
+        std::vector<Variant> a = {Long{i}, Long{t}};
+        if (own.call((i + t) % 2 != 0 ? u"scaled" : u"SCALED", a) != Variant(Long{i * t})) ++wrong;
+        std::vector<Variant> b = {u"ab", Variant()};
+        own.call(u"split", b);
+        if (b[1] != Variant(Long{2})) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(MemberDeclaration, ListingsCarryEachParameter) {
