@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <numbers>
 
 #include "ra_riz/model/collection.h"
 #include "ra_riz/model/export.h"
@@ -54,10 +55,24 @@ RA_RIZ_API ThreadState& threadState();
 /// Computes PI, PI/2, 3*PI/2 and 2*PI once per thread.
 RA_RIZ_API void initialiseConstants();
 
-/// The calling thread's state with its angle constants computed: what every reader
-/// of pi and its multiples goes through, so that an object answers the same on a
-/// thread where no object was made.
-/// @return the state
-RA_RIZ_API const ThreadState& angleConstants();
+/// PI, PI/2, 3*PI/2 and 2*PI as initialiseConstants() gives them to a thread.
+struct AngleConstants {
+  Double pi;           ///< the Double nearest to pi
+  Double halfPi;       ///< pi / 2
+  Double threeHalfPi;  ///< pi / 2 + pi
+  Double twoPi;        ///< pi + pi
+};
+
+/// The angle constants every reader of pi and its multiples goes through: the same
+/// bits on every thread, so an object answers the same on a thread where no object
+/// was made. pi is the Double nearest to it, which 4 * arctan(1) in extended
+/// precision rounds to; constants, so that a formula folds them in.
+inline constexpr AngleConstants kAngleConstants{std::numbers::pi, std::numbers::pi / 2,
+                                                std::numbers::pi / 2 + std::numbers::pi,
+                                                std::numbers::pi + std::numbers::pi};
+
+/// The angle constants (kAngleConstants), as formulas take them.
+/// @return the constants
+constexpr const AngleConstants& angleConstants() { return kAngleConstants; }
 
 }  // namespace ra_riz::frame

@@ -10,7 +10,7 @@
 namespace ra_riz::geometry {
 namespace {
 
-const frame::ThreadState& constants() { return frame::angleConstants(); }
+const frame::AngleConstants& constants() { return frame::angleConstants(); }
 
 using formulas::surveyBearing;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -147,6 +148,8 @@ TEST(Constants, ExactToTheBitAfterManyObjects) {
     EXPECT_EQ(s.halfPi, 1.5707963267948966);
     EXPECT_EQ(s.threeHalfPi, 4.71238898038469);
     EXPECT_EQ(s.twoPi, 6.283185307179586);
+    // The value the formulas fold in is the one 4 * arctan(1) rounds to.
+    EXPECT_EQ(frame::angleConstants().pi, static_cast<Double>(4.0L * std::atan(1.0L)));
   });
 }
 

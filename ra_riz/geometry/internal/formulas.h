@@ -21,7 +21,8 @@ inline Double distance(Double xs, Double ys, Double xd, Double yd) {
 /// The direction from the first point to the second, from +x toward +y, in
 /// [0, 2 pi); 0 for the same point. One arc tangent of a ratio that never exceeds 1,
 /// then the quadrant.
-inline Double lineAngle(Double xs, Double ys, Double xd, Double yd, const frame::ThreadState& c) {
+inline Double lineAngle(Double xs, Double ys, Double xd, Double yd,
+                        const frame::AngleConstants& c) {
   const Double dx = xd - xs;
   const Double dy = yd - ys;
   if (dx == 0 && dy == 0) return 0;
@@ -36,7 +37,7 @@ inline Double lineAngle(Double xs, Double ys, Double xd, Double yd, const frame:
 
 /// The survey bearing of a difference (from +X toward +Y): a zero dX becomes 1e-16
 /// so that a direction along +-Y gives pi/2 or 3pi/2 without dividing by zero.
-inline Double surveyBearing(Double dY, Double dX, const frame::ThreadState& c) {
+inline Double surveyBearing(Double dY, Double dX, const frame::AngleConstants& c) {
   if (dX == 0) dX = 1e-16;
   Double theta = std::atan(dY / dX);
   if (dX < 0) {
