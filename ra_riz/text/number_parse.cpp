@@ -99,6 +99,9 @@ Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant&
     if (lo && hi) {
       const auto v = static_cast<long double>(*plain);
       if (*lo != *hi && (v < *lo || v > *hi)) return {{}, failure::kOutOfRange};
+      // The digits as typed are the result unless a zero leads them ("007", "-0").
+      const std::size_t sign = text[0] == u'-' ? 1 : 0;
+      if (text[sign] != u'0' || text.size() == 1) return {String(text), std::nullopt};
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, *plain).ptr;
       return {String(digits, end), std::nullopt};
