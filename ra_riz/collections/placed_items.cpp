@@ -126,7 +126,8 @@ void PlacedItems::placeGathered() {
   // Equal items stay in the order they came; the walk number says it, and an
   // unstable sort then needs no buffer beside the items.
   std::sort(gathered_.begin(), gathered_.end(), [&](const Slot& a, const Slot& b) {
-    return less(a, b) || (!less(b, a) && a.walkNumber() < b.walkNumber());
+    const int order = keyOrder(a, b);
+    return order != 0 ? order < 0 : a.walkNumber() < b.walkNumber();
   });
   std::deque<Slot> run;
   for (std::size_t i = 0; i < n;) {
@@ -235,11 +236,19 @@ PlacedItems::Slot PlacedItems::slotOf(const Collection::const_iterator& entry,
 }
 
 // The ordering on gathered items: numbers below texts, texts by their units.
-bool PlacedItems::keyLess(const Slot& a, const Slot& b) const {
-  if (a.kind() == Kind::kDouble) return b.kind() != Kind::kDouble || a.number < b.number;
-  if (b.kind() == Kind::kDouble) return false;
-  if (a.prefix != b.prefix) return a.prefix < b.prefix;
-  return text(a) < text(b);
+int PlacedItems::keyOrder(const Slot& a, const Slot& b) const {
+  if (a.kind() == Kind::kDouble) {
+    if (b.kind() != Kind::kDouble) return -1;
+    return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+  }
+  if (b.kind() == Kind::kDouble) return 1;
+  if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+  // The same prefix: the units it holds of both texts are the same, so the
+  // comparison starts after them.
+  const StringView x = text(a);
+  const StringView y = text(b);
+  const std::size_t same = std::min({std::size_t{4}, x.size(), y.size()});
+  return x.substr(same).compare(y.substr(same));
 }
 
 // Chunk and offset of a position from 0. The search narrows to one chunk after a

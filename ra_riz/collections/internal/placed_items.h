@@ -91,7 +91,9 @@ class PlacedItems {
   const Variant& item(const Slot& slot, Variant& scratch) const;
   const String& text(const Slot& slot) const;
   Slot slotOf(const Collection::const_iterator& entry, std::uint32_t walkNumber);
-  bool keyLess(const Slot& a, const Slot& b) const;
+  // Below 0, 0 or above 0 as a orders before, with or after b.
+  int keyOrder(const Slot& a, const Slot& b) const;
+  bool keyLess(const Slot& a, const Slot& b) const { return keyOrder(a, b) < 0; }
   std::pair<std::size_t, std::size_t> locate(std::size_t position);
   void rebuildSums();
   void clear();
