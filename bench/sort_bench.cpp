@@ -176,6 +176,18 @@ void reportMemory() {
     const double placed = heapPerItem(n, [&](auto&) { sorter->Sort(); });
     const double result = heapPerItem(n, [&](auto&) { sorter->Result(); });
     std::printf("memory %s/vector<Variant> %.1f\n", name, vector);
+    if (kind == 1) {
+      // Each text a Variant of its own, as a command that reads lines makes them: a
+      // counted block holding a String, whose units take a block of their own from
+      // eight units on. The vector above shares the texts of `values` instead.
+      const double own = heapPerItem(n, [&](auto& release) {
+        auto texts = std::make_shared<std::vector<Variant>>();
+        texts->reserve(n);
+        for (const auto& v : values) texts->push_back(Variant(String(*v.getIf<String>())));
+        release = [texts]() mutable { texts.reset(); };
+      });
+      std::printf("memory %s/vector<Variant>-own-texts %.1f\n", name, own);
+    }
     std::printf("memory %s/Collection %.1f\n", name, collection);
     std::printf("memory %s/VariantSorter-own %.1f\n", name, placed);
     std::printf("memory %s/VariantSorter-Result %.1f\n", name, result);
