@@ -53,7 +53,7 @@ void Collection::Chunk::unlink(std::size_t offset) {
   links[offset] = nullptr;
   delete handle;
   // A chunk that no iterator stands on any more gives its links back.
-  if (--linked == 0) links = {};
+  if (--linked == 0) links = std::vector<Handle*>();
 }
 
 void Collection::release(Handle* handle) {
@@ -177,8 +177,8 @@ void Collection::insertAt(std::size_t position, Variant&& value, Handle* handle)
           std::count_if(upper->links.begin(), upper->links.end(), [](Handle* h) { return h; }));
       lower.linked -= upper->linked;
       upper->renumberLinks(0);
-      if (upper->linked == 0) upper->links = {};
-      if (lower.linked == 0) lower.links = {};
+      if (upper->linked == 0) upper->links = std::vector<Handle*>();
+      if (lower.linked == 0) lower.links = std::vector<Handle*>();
     }
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk + 1), std::move(upper));
     renumberFrom(chunk + 1);
@@ -220,7 +220,7 @@ void Collection::eraseAt(std::size_t position) {
   if (!target.links.empty()) {
     target.links.erase(target.links.begin() + at);
     if (handle != nullptr && --target.linked == 0) {
-      target.links = {};
+      target.links = std::vector<Handle*>();
     } else {
       target.renumberLinks(offset);
     }
