@@ -150,8 +150,8 @@ double heapPerItem(std::size_t items, const std::function<void(std::function<voi
 void reportMemory() {
   testing::Sandbox sandbox;
   // What each item costs before any heap: a Variant in place, and a collection's
-  // node (one heap block per item, plus the allocator's header and the chunk's
-  // pointer to it).
+  // item in its chunk (the chunk's slack, and a handle for an entry held by key or
+  // by an iterator, come on top).
   std::printf("memory size/Variant %zu\n", sizeof(Variant));
   std::printf("memory size/Collection-node %zu\n", Collection::kNodeSize);
   constexpr std::size_t n = 1000000;

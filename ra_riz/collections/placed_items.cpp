@@ -208,13 +208,14 @@ const PlacedItems::Slot& PlacedItems::at(std::size_t position) {
 
 // The item of a slot; a Double is made again in scratch.
 const Variant& PlacedItems::item(const Slot& slot, Variant& scratch) const {
-  if (slot.kind() != Kind::kDouble) return *entries_[slot.entry];
+  if (slot.kind() == Kind::kArray) return *entries_[slot.entry];
+  if (slot.kind() != Kind::kDouble) return items_[slot.entry];
   scratch = slot.number;
   return scratch;
 }
 
 const String& PlacedItems::text(const Slot& slot) const {
-  return *entries_[slot.entry]->getIf<String>();
+  return *items_[slot.entry].getIf<String>();
 }
 
 PlacedItems::Slot PlacedItems::slotOf(const Collection::const_iterator& entry,
@@ -228,8 +229,14 @@ PlacedItems::Slot PlacedItems::slotOf(const Collection::const_iterator& entry,
     const auto* text = item.getIf<String>();
     kind = text != nullptr ? Kind::kText : Kind::kOther;
     if (text != nullptr) slot.prefix = prefixOf(*text);
-    slot.entry = static_cast<std::uint32_t>(entries_.size());
-    entries_.push_back(entry);
+    if (item.isArray()) {
+      kind = Kind::kArray;
+      slot.entry = static_cast<std::uint32_t>(entries_.size());
+      entries_.push_back(entry);
+    } else {
+      slot.entry = static_cast<std::uint32_t>(items_.size());
+      items_.push_back(item);
+    }
   }
   slot.kindAndWalkNumber = static_cast<std::uint32_t>(kind) << kWalkNumberBits | walkNumber;
   return slot;
@@ -271,6 +278,7 @@ void PlacedItems::rebuildSums() {
 void PlacedItems::clear() {
   gathered_ = {};
   count_ = 0;
+  items_.clear();
   entries_.clear();
   chunks_.clear();
   sums_.clear();

@@ -112,58 +112,76 @@ class RA_RIZ_API Collection : public Dispatch {
  private:
   /// Entries live in chunks of at most kChunkMax positions, with a Fenwick tree
   /// over the chunk sizes: finding a position is a few steps through one small
-  /// array, inserting one moves at most a chunk's pointers. Sorting builds large
+  /// array, inserting one moves at most a chunk's values. Sorting builds large
   /// collections one positional insert at a time and probes them by position.
   ///
-  /// A node counts its holders: the collection while it is a member, each iterator
-  /// standing on it, and a removed node whose `next` names it. Removing a node that
-  /// is held elsewhere only detaches it (no longer a member) and lets the last holder
-  /// free it.
+  /// A chunk stores its values in place. An entry gets a handle of its own only
+  /// while something holds it by identity: an iterator standing on it, a removed
+  /// entry whose `next` names it, or a key. The handle then keeps the value, so
+  /// that a reference an iterator gave out stays good while its chunk shifts, and
+  /// knows its chunk and offset, which the chunk updates as it shifts.
   ///
-  /// Nodes are one heap block per item, so they are kept small: a member needs its
-  /// chunk and a removed node its successor, never both, and the key of a keyed
-  /// item lives in the collection's maps.
+  /// A handle counts its holders: the collection while it is a member, each
+  /// iterator, and a removed handle whose `next` names it. Removing an entry that
+  /// is held elsewhere only detaches its handle (no longer a member) and lets the
+  /// last holder free it; a member held by nothing else but not keyed gives its
+  /// value back to the chunk and goes.
   struct Chunk;
-  struct Node {
+  struct Handle {
     Variant value;
     union {
       Chunk* chunk = nullptr;  ///< while a member
-      Node* next;              ///< once removed: the member that followed it, held
+      Handle* next;            ///< once removed: the member that followed it, held
     };
+    const String* key = nullptr;  ///< byKey_'s own copy, while keyed
+    std::uint32_t offset = 0;     ///< in chunk, while a member
     std::uint32_t holders = 1;
     bool member = true;
-    bool keyed = false;  ///< has an entry in keyOf_
   };
   struct Chunk {
-    std::vector<Node*> items;
-    std::size_t index = 0;  ///< in chunks_
+    std::vector<Variant> values;  ///< Empty where a handle keeps the value
+    /// The handle of each position, or none; empty while the chunk has no handles.
+    std::vector<Handle*> links;
+    std::size_t linked = 0;  ///< handles in links
+    std::size_t index = 0;   ///< in chunks_
     const Collection* owner = nullptr;
+
+    const Variant& valueAt(std::size_t offset) const {
+      return !links.empty() && links[offset] != nullptr ? links[offset]->value : values[offset];
+    }
+    /// The entry's handle, made (taking the value over) if it has none.
+    Handle* handleAt(std::size_t offset);
+    /// Handles from `offset` on learn their offsets again after a shift.
+    void renumberLinks(std::size_t offset);
+    /// Lets the handle at `offset` go and takes its value back.
+    void unlink(std::size_t offset);
   };
   static constexpr std::size_t kChunkMax = 512;
 
   std::size_t positionOf(const Variant& index) const;  ///< 0-based, checked
-  Node* nodeAt(std::size_t position) const;
-  void insertAt(std::size_t position, Node* node);
+  const Variant& valueAt(std::size_t position) const;
+  Handle* handleAt(std::size_t position) const;
+  /// Inserts a value, kept by `handle` if one is given (the handle then is a member).
+  void insertAt(std::size_t position, Variant&& value, Handle* handle);
   void eraseAt(std::size_t position);
-  /// Drops one hold; frees the node, and the removed ones it held alone, at the last.
-  static void release(Node* node);
-  /// Ends the collection's membership of a node that has left chunks_; `next` is
+  /// Drops one hold; frees the handle, and the removed ones it held alone, at the
+  /// last, and gives a member's value back to its chunk once only the chunk holds it.
+  static void release(Handle* handle);
+  /// Ends the collection's membership of a handle that has left chunks_; `next` is
   /// the member that followed it.
-  static void detach(Node* node, Node* next);
+  static void detach(Handle* handle, Handle* next);
   void renumberFrom(std::size_t chunk);
 
   std::vector<std::unique_ptr<Chunk>> chunks_;
   /// Of the chunk sizes; held apart so that its header stays internal.
   std::unique_ptr<ChunkSums> sums_;
   std::size_t count_ = 0;
-  std::unordered_map<String, Node*> byKey_;
-  /// The key of each keyed member, pointing at byKey_'s own copy of it.
-  std::unordered_map<const Node*, const String*> keyOf_;
+  std::unordered_map<String, Handle*> byKey_;
 
  public:
-  /// The size of one item's node, for the memory report (the heap adds its own
-  /// header to each block).
-  static constexpr std::size_t kNodeSize = sizeof(Node);
+  /// What an item costs in place, for the memory report: its value in its chunk
+  /// (the chunk's slack and any handle come on top).
+  static constexpr std::size_t kNodeSize = sizeof(Variant);
 };
 
 /// Holds the entry it stands on, not a position (see the rule at the top).
@@ -178,19 +196,17 @@ class Collection::const_iterator {
   const_iterator() = default;
   /// Stands on the same entry, holding it too.
   /// @param other the iterator copied
-  const_iterator(const const_iterator& other) : node_(other.node_), offset_(other.offset_) {
+  const_iterator(const const_iterator& other) : node_(other.node_) {
     if (node_ != nullptr) ++node_->holders;
   }
   /// Takes over the other's entry; the other then stands on nothing.
   /// @param other the iterator taken
-  const_iterator(const_iterator&& other) noexcept
-      : node_(std::exchange(other.node_, nullptr)), offset_(other.offset_) {}
+  const_iterator(const_iterator&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
   /// Stands on the other's entry, letting go of its own.
   /// @param other the iterator whose entry this one takes
   /// @return this iterator
   const_iterator& operator=(const_iterator other) noexcept {
     std::swap(node_, other.node_);
-    offset_ = other.offset_;
     return *this;
   }
   ~const_iterator() {
@@ -224,16 +240,11 @@ class Collection::const_iterator {
 
  private:
   friend class Collection;
-  explicit const_iterator(Node* node) : node_(node) {
-    if (node_ != nullptr) ++node_->holders;
-  }
-  Node* node_ = nullptr;
-  std::size_t offset_ = 0;  ///< where node_ was last seen in its chunk
+  /// Takes over one hold of the handle.
+  explicit const_iterator(Handle* node) : node_(node) {}
+  Handle* node_ = nullptr;
 };
 
-inline Collection::const_iterator Collection::begin() const {
-  return const_iterator(chunks_.empty() ? nullptr : chunks_.front()->items.front());
-}
 inline Collection::const_iterator Collection::end() const { return const_iterator(); }
 
 }  // namespace ra_riz

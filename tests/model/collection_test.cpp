@@ -536,5 +536,129 @@ TEST(Collection, LoopsFollowTheEnumerationRuleUnderRandomChanges) {
   }
 }
 
+// Iterators standing on many entries of the same chunks while those chunks shift,
+// split and empty around them: each keeps its value at the same address, and steps
+// by the enumeration rule. Large enough for several chunks, with keys on some entries.
+TEST(Collection, HeldEntriesSurviveTheirChunksShifting) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto c = Collection::create();
+    std::vector<Long> model;  // the values in order; each value is unique
+    std::vector<std::optional<Long>> followedBy(100000);  // of removed values
+    std::vector<bool> present(100000);
+    Long nextValue = 0;
+    const auto keyOf = [](Long v) { return fromAscii("k" + std::to_string(v)); };
+    // Before the first entry or after the one at `at` (1-based), keyed every third.
+    const auto add = [&](std::size_t at) {
+      const Long v = nextValue++;
+      const Variant key = v % 3 == 0 ? Variant(keyOf(v)) : Variant(Missing{});
+      if (at == 0) {
+        c->Add(v, key, Long{1});
+      } else {
+        c->Add(v, key, Missing{}, Long(at));
+      }
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), v);
+      present[static_cast<std::size_t>(v)] = true;
+    };
+    c->Add(Long{0}, keyOf(0));
+    model.push_back(nextValue++);
+    present[0] = true;
+    for (int i = 1; i < 1500; ++i) add(model.size());
+
+    struct Held {
+      Collection::const_iterator it;
+      Long value;
+      const Variant* address;
+    };
+    std::vector<Held> held;
+    const auto stand = [&](std::size_t at) {
+      auto it = c->entry(static_cast<Long>(at + 1));
+      held.push_back({it, model[at], &*it});
+    };
+    // Every entry of the second chunk and a few elsewhere.
+    for (std::size_t at = 512; at < 1024; ++at) stand(at);
+    for (int i = 0; i < 40; ++i) stand(pick(model.size()));
+
+    const auto expectedStep = [&](Long from) -> std::optional<Long> {
+      std::optional<Long> to;
+      if (present[static_cast<std::size_t>(from)]) {
+        const auto at = std::find(model.begin(), model.end(), from);
+        if (at + 1 != model.end()) to = at[1];
+      } else {
+        to = followedBy[static_cast<std::size_t>(from)];
+        while (to && !present[static_cast<std::size_t>(*to)]) {
+          to = followedBy[static_cast<std::size_t>(*to)];
+        }
+      }
+      return to;
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+      switch (pick(6)) {
+        case 0:
+        case 1:
+          add(pick(model.size() + 1));
+          break;
+        case 2:
+        case 3: {
+          if (model.size() < 2) break;
+          const std::size_t at = pick(model.size());
+          const Long v = model[at];
+          if (v % 3 == 0 && pick(2) == 0) {
+            c->Remove(keyOf(v));
+          } else {
+            c->Remove(Long(at + 1));
+          }
+          followedBy[static_cast<std::size_t>(v)] =
+              at + 1 < model.size() ? std::optional(model[at + 1]) : std::nullopt;
+          present[static_cast<std::size_t>(v)] = false;
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        }
+        case 4:
+          if (!held.empty()) {
+            const std::size_t i = pick(held.size());
+            const auto to = expectedStep(held[i].value);
+            ++held[i].it;
+            if (!to) {
+              ASSERT_EQ(held[i].it, c->end()) << "seed " << seed << " step " << step;
+              held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+              ASSERT_EQ(*held[i].it, Variant(*to)) << "seed " << seed << " step " << step;
+              held[i].value = *to;
+              held[i].address = &*held[i].it;
+            }
+          }
+          break;
+        default:
+          if (pick(2) == 0 && !held.empty()) {
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(pick(held.size())));
+          } else if (!model.empty()) {
+            stand(pick(model.size()));
+          }
+      }
+      for (const Held& h : held) {
+        ASSERT_EQ(&*h.it, h.address) << "seed " << seed << " step " << step;
+        ASSERT_EQ(*h.it, Variant(h.value)) << "seed " << seed << " step " << step;
+      }
+    }
+    ASSERT_EQ(contents(*c), std::vector<Variant>(model.begin(), model.end())) << "seed " << seed;
+    for (std::size_t at = 0; at < model.size(); ++at) {
+      ASSERT_EQ(c->Item(Long(at + 1)), Variant(model[at])) << "seed " << seed;
+      if (model[at] % 3 == 0) {
+        ASSERT_EQ(c->Item(keyOf(model[at])), Variant(model[at]));
+      }
+    }
+    // The collection goes first: the iterators left read their values and end.
+    c.reset();
+    for (Held& h : held) {
+      EXPECT_EQ(*h.it, Variant(h.value));
+      ++h.it;
+      EXPECT_EQ(h.it, Collection::const_iterator());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ra_riz

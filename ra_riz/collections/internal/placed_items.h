@@ -15,8 +15,9 @@
 
 namespace ra_riz::collections {
 
-/// The items stay where they are, in Data's entries, which this holds (an entry
-/// removed from Data meanwhile stays readable). Chunks of at most 2 * kChunk slots
+/// An item that is not a Double is held by a copy, or an array by Data's entry, so
+/// that it stays readable whatever happens to Data meanwhile; holding every entry
+/// would give each its own heap block in Data. Chunks of at most 2 * kChunk slots
 /// hold the order, with partial sums of the chunk sizes to find a position.
 ///
 /// While every item is a Double that is a number, or a text, the ordering is total
@@ -53,14 +54,16 @@ class PlacedItems {
   template <typename Take>
   void takeAllInOrder(Take&& take) {
     forEachInOrder([&](const Slot& slot) {
-      take(slot.kind() == Kind::kDouble ? Variant(slot.number) : Variant(*entries_[slot.entry]),
-           slot.walkNumber());
+      Variant scratch;
+      take(Variant(item(slot, scratch)), slot.walkNumber());
     });
     clear();
   }
 
  private:
-  enum class Kind : std::uint8_t { kDouble, kText, kOther };
+  // An array is kept by its entry (a copy would copy it whole); any other item that
+  // is not a Double by a copy, which for text only counts one more holder.
+  enum class Kind : std::uint8_t { kDouble, kText, kOther, kArray };
   static constexpr int kWalkNumberBits = 30;
   // A Double is kept in its slot (comparing two then reads the chunk alone, and the
   // Variant is made again from the same bits); a text keeps its first units there,
@@ -71,7 +74,7 @@ class PlacedItems {
       double number;
       std::uint64_t prefix;
     };
-    std::uint32_t entry;              // in entries_, for an item that is not a Double
+    std::uint32_t entry;              // in entries_ for an array, else in items_
     std::uint32_t kindAndWalkNumber;  // the kind in the top bits
 
     Kind kind() const { return static_cast<Kind>(kindAndWalkNumber >> kWalkNumberBits); }
@@ -111,6 +114,7 @@ class PlacedItems {
   /// In the order they came while gathering; once placed, in order until chunked.
   std::vector<Slot> gathered_;
   std::size_t count_ = 0;  ///< once placed
+  std::vector<Variant> items_;
   std::vector<Collection::const_iterator> entries_;
   std::vector<std::vector<Slot>> chunks_;
   ChunkSums sums_;
