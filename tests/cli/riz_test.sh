@@ -132,6 +132,18 @@ sort_list=$(mktemp)
 printf 'pear\r\napple\r\nPlum\r\n' >"$sort_list"
 check "sort file" 0 $'Plum\napple\npear' -- sort "$sort_list"
 rm -f "$sort_list"
+# More lines than one run of the sorter takes: runs merged, ties and shared
+# prefixes everywhere, the same order as byte order for these letters.
+awk 'BEGIN { srand(7); split("a b c é", letter, " ");
+  for (i = 0; i < 150000; ++i) { n = int(rand() * 6); s = "";
+    for (j = 0; j < n; ++j) s = s letter[1 + int(rand() * 4)]; print s } }' >"$sort_list"
+if "$riz" sort "$sort_list" 2>/dev/null | cmp -s - <(LC_ALL=C sort "$sort_list"); then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "FAIL sort runs merged: not the order of LC_ALL=C sort"
+fi
+rm -f "$sort_list"
 
 # Settings: values written by one run are read by the next, in a store of our own.
 settings_dir=$(mktemp -d)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,7 +31,10 @@ class ProgressBar : public VariantSorterEvents {
  public:
   explicit ProgressBar(Long total) : total_(total) {}
   ~ProgressBar() override { std::cerr << "\r\033[K" << std::flush; }
+  // Lines sorted before the run the sorter reports on.
+  void base(Long done) { done_ = done; }
   void OnItem(Long Count, Boolean&) override {
+    Count += done_;
     const int width = 40;
     const int filled = static_cast<int>(static_cast<long long>(Count) * width / total_);
     std::cerr << "\rsorting [" << std::string(filled, '#') << std::string(width - filled, ' ')
@@ -39,6 +43,7 @@ class ProgressBar : public VariantSorterEvents {
 
  private:
   Long total_;
+  Long done_ = 0;
 };
 
 // Calls f with each line of text, without its line end (a line feed, after a
@@ -70,9 +75,98 @@ bool readAll(std::istream& input, std::size_t sizeHint, std::string& text) {
   return !input.bad();
 }
 
+// Writes the lines in the order given, in blocks.
+template <typename Next>
+void writeLines(Next&& next) {
+  std::string out;
+  while (const auto line = next()) {
+    out.append(*line).push_back('\n');
+    if (out.size() >= std::size_t{1} << 16) {
+      std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+    }
+  }
+  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
 // Lines sort by their values (a number, or the text) as plain Variants, which the
 // sorter places in a structure of its own; its order() then names the line at
 // each place, so each prints as it was read and no result collection is built.
+// Texts sort in runs of kRun lines, merged by their units at the end: a text
+// Variant costs several times its line, and a run's are all that exist at once.
+constexpr std::size_t kRun = std::size_t{1} << 16;
+
+// The places of lines [first, first + count) in their sorted order, as indexes
+// into lines.
+std::vector<std::uint32_t> sortRun(const std::vector<std::string_view>& lines, std::size_t first,
+                                   std::size_t count, bool numeric,
+                                   const std::shared_ptr<ProgressBar>& bar) {
+  const auto locale = platform::userLocale();
+  const FixedLocale dot(u'.', 0);
+  auto data = Collection::create();
+  for (std::size_t i = first; i < first + count; ++i) {
+    String wide = fromUtf8(lines[i]);
+    std::optional<Double> number;
+    if (numeric) {
+      number = locale->textToDouble(wide);
+      if (!number) number = dot.textToDouble(wide);
+    }
+    data->Add(number ? Variant(*number) : Variant(std::move(wide)));
+  }
+  auto sorter = VariantSorter::create();
+  sorter->Data(data);
+  if (bar) {
+    bar->base(static_cast<Long>(first));
+    sorter->addSink(bar);
+    sorter->EventFrequency(std::max<Long>(1, static_cast<Long>(lines.size() / 100)));
+  }
+  sorter->Sort();
+  sorter->removeSink(bar);
+  sorter->Data(nullptr);
+  data.reset();
+  auto order = sorter->order();
+  sorter.reset();  // with the entries of Data it held
+  if (order.size() != count) throw std::logic_error("the sorter kept no order");
+  for (auto& place : order) place = static_cast<std::uint32_t>(first + place - 1);
+  return order;
+}
+
+// The runs' lines in one order, by their units; of equal lines, the earlier run's
+// comes first. Each run's next line is the only text held for it.
+void mergeRuns(const std::vector<std::string_view>& lines,
+               const std::vector<std::uint32_t>& placed) {
+  struct Head {
+    String text;
+    std::size_t next;  // in placed: the line after this one
+    std::size_t run;
+  };
+  const auto later = [](const Head& a, const Head& b) {
+    const int order = a.text.compare(b.text);
+    return order != 0 ? order > 0 : a.run > b.run;
+  };
+  std::vector<Head> heads;
+  for (std::size_t first = 0, run = 0; first < placed.size(); first += kRun, ++run) {
+    heads.push_back({fromUtf8(lines[placed[first]]), first + 1, run});
+  }
+  std::make_heap(heads.begin(), heads.end(), later);
+  std::optional<std::string_view> taken;
+  writeLines([&]() -> std::optional<std::string_view> {
+    if (heads.empty()) return std::nullopt;
+    std::pop_heap(heads.begin(), heads.end(), later);
+    Head& head = heads.back();
+    taken = lines[placed[head.next - 1]];
+    const std::size_t runEnd = std::min(placed.size(), (head.run + 1) * kRun);
+    if (head.next < runEnd) {
+      head.text = fromUtf8(lines[placed[head.next]]);
+      ++head.next;
+      std::push_heap(heads.begin(), heads.end(), later);
+    } else {
+      heads.pop_back();
+    }
+    return taken;
+  });
+}
+
 int run(bool numeric, bool collate, const std::string& in) {
   std::ifstream file;
   if (!in.empty() && in != "-") {
@@ -90,67 +184,59 @@ int run(bool numeric, bool collate, const std::string& in) {
                 static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     return 1;
   }
-  const auto locale = platform::userLocale();
-  const FixedLocale dot(u'.', 0);
-  auto data = Collection::create();
-  forEachLine(text, [&](std::string_view line) {
-    String wide = fromUtf8(line);
-    std::optional<Double> number;
-    if (numeric) {
-      number = locale->textToDouble(wide);
-      if (!number) number = dot.textToDouble(wide);
-    }
-    data->Add(number ? Variant(*number) : Variant(std::move(wide)));
-  });
+  std::vector<std::string_view> lines;
+  forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
   if (collate) {
     // By the alphabet: a stable sort of the places, so equal lines keep their order.
+    const auto locale = platform::userLocale();
+    const FixedLocale dot(u'.', 0);
     const auto collation = HungarianCollation::create();
     std::vector<Variant> values;
-    values.reserve(static_cast<std::size_t>(data->Count()));
-    for (Long i = 1; i <= data->Count(); ++i) values.push_back(data->Item(Variant(i)));
-    data.reset();
+    values.reserve(lines.size());
+    for (const auto line : lines) {
+      String wide = fromUtf8(line);
+      std::optional<Double> number;
+      if (numeric) {
+        number = locale->textToDouble(wide);
+        if (!number) number = dot.textToDouble(wide);
+      }
+      values.push_back(number ? Variant(*number) : Variant(std::move(wide)));
+    }
     std::vector<std::size_t> places(values.size());
     for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
     std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
       return collation->compare(values[a], values[b]) < 0;
     });
-    std::vector<std::string_view> lines;
-    forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
-    std::string out;
-    for (const auto taken : places) out.append(lines[taken]).push_back('\n');
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    std::size_t at = 0;
+    writeLines([&]() -> std::optional<std::string_view> {
+      if (at == places.size()) return std::nullopt;
+      return lines[places[at++]];
+    });
     return 0;
   }
-  auto sorter = VariantSorter::create();
-  sorter->Data(data);
-  constexpr Long kLarge = 20000;
+  constexpr std::size_t kLarge = 20000;
   std::shared_ptr<ProgressBar> bar;
-  if (data->Count() >= kLarge && isatty(STDERR_FILENO)) {
-    bar = std::make_shared<ProgressBar>(data->Count());
-    sorter->addSink(bar);
-    sorter->EventFrequency(data->Count() / 100);
+  if (lines.size() >= kLarge && isatty(STDERR_FILENO)) {
+    bar = std::make_shared<ProgressBar>(static_cast<Long>(lines.size()));
   }
-  sorter->Sort();
-  sorter->removeSink(bar);
+  // Numbers and texts mixed sort in one run: the merge knows texts only.
+  const std::size_t run = numeric ? std::max<std::size_t>(lines.size(), 1) : kRun;
+  std::vector<std::uint32_t> placed;
+  placed.reserve(lines.size());
+  for (std::size_t first = 0; first < lines.size(); first += run) {
+    const auto order = sortRun(lines, first, std::min(run, lines.size() - first), numeric, bar);
+    placed.insert(placed.end(), order.begin(), order.end());
+  }
   bar.reset();
-  sorter->Data(nullptr);
-  data.reset();
-  const auto order = sorter->order();
-  sorter.reset();  // with the entries of Data it held
-  // Where each line starts, found only now: the sort needed no more memory.
-  std::vector<std::string_view> lines;
-  lines.reserve(order.size());
-  forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
-  if (order.size() != lines.size()) throw std::logic_error("the sorter kept no order");
-  std::string out;
-  for (const auto taken : order) {
-    out.append(lines[taken - 1]).push_back('\n');
-    if (out.size() >= std::size_t{1} << 16) {
-      std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-      out.clear();
-    }
+  if (lines.size() > run) {
+    mergeRuns(lines, placed);
+    return 0;
   }
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+  std::size_t at = 0;
+  writeLines([&]() -> std::optional<std::string_view> {
+    if (at == placed.size()) return std::nullopt;
+    return lines[placed[at++]];
+  });
   return 0;
 }
 
