@@ -200,6 +200,7 @@ void Collection::insertAt(std::size_t position, Variant&& value, Handle* handle)
       throw;
     }
     if (handle != nullptr) {
+      // NOLINTNEXTLINE(bugprone-use-after-move): moved above only without a handle
       handle->value = std::move(value);
       ++target.linked;
     }
@@ -283,7 +284,7 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     byKey_.erase(entry);
     throw;
   }
-  handle.release();
+  static_cast<void>(handle.release());  // the collection holds it now
 }
 
 void Collection::Add(Variant&& item) { insertAt(count_, std::move(item), nullptr); }
