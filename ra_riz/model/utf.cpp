@@ -1,12 +1,18 @@
 #include "ra_riz/model/utf.h"
 
+#include <algorithm>
+
 namespace ra_riz {
 
 String fromUtf8(std::string_view text) {
   String out;
   out.reserve(text.size());
   constexpr char16_t kReplacement = 0xFFFD;
+  // Most text starts as ASCII, often all of it: that run is widened in one step.
   std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  out.resize(i);
+  std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), out.begin());
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) {
