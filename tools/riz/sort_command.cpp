@@ -96,6 +96,19 @@ void writeLines(Next&& next) {
 // Variant costs several times its line, and a run's are all that exist at once.
 constexpr std::size_t kRun = std::size_t{1} << 16;
 
+// A line as the sorters take it: with --numeric, a number where the user's locale
+// or a decimal point reads one; text otherwise.
+Variant lineValue(std::string_view line, bool numeric, const UserLocale& locale,
+                  const FixedLocale& dot) {
+  String wide = fromUtf8(line);
+  std::optional<Double> number;
+  if (numeric) {
+    number = locale.textToDouble(wide);
+    if (!number) number = dot.textToDouble(wide);
+  }
+  return number ? Variant(*number) : Variant(std::move(wide));
+}
+
 // The places of lines [first, first + count) in their sorted order, as indexes
 // into lines.
 std::vector<std::uint32_t> sortRun(const std::vector<std::string_view>& lines, std::size_t first,
@@ -105,13 +118,7 @@ std::vector<std::uint32_t> sortRun(const std::vector<std::string_view>& lines, s
   const FixedLocale dot(u'.', 0);
   auto data = Collection::create();
   for (std::size_t i = first; i < first + count; ++i) {
-    String wide = fromUtf8(lines[i]);
-    std::optional<Double> number;
-    if (numeric) {
-      number = locale->textToDouble(wide);
-      if (!number) number = dot.textToDouble(wide);
-    }
-    data->Add(number ? Variant(*number) : Variant(std::move(wide)));
+    data->Add(lineValue(lines[i], numeric, *locale, dot));
   }
   auto sorter = VariantSorter::create();
   sorter->Data(data);
@@ -149,12 +156,11 @@ void mergeRuns(const std::vector<std::string_view>& lines,
     heads.push_back({fromUtf8(lines[placed[first]]), first + 1, run});
   }
   std::make_heap(heads.begin(), heads.end(), later);
-  std::optional<std::string_view> taken;
   writeLines([&]() -> std::optional<std::string_view> {
     if (heads.empty()) return std::nullopt;
     std::pop_heap(heads.begin(), heads.end(), later);
     Head& head = heads.back();
-    taken = lines[placed[head.next - 1]];
+    const std::string_view taken = lines[placed[head.next - 1]];
     const std::size_t runEnd = std::min(placed.size(), (head.run + 1) * kRun);
     if (head.next < runEnd) {
       head.text = fromUtf8(lines[placed[head.next]]);
@@ -193,15 +199,7 @@ int run(bool numeric, bool collate, const std::string& in) {
     const auto collation = HungarianCollation::create();
     std::vector<Variant> values;
     values.reserve(lines.size());
-    for (const auto line : lines) {
-      String wide = fromUtf8(line);
-      std::optional<Double> number;
-      if (numeric) {
-        number = locale->textToDouble(wide);
-        if (!number) number = dot.textToDouble(wide);
-      }
-      values.push_back(number ? Variant(*number) : Variant(std::move(wide)));
-    }
+    for (const auto line : lines) values.push_back(lineValue(line, numeric, *locale, dot));
     std::vector<std::size_t> places(values.size());
     for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
     std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
