@@ -17,8 +17,13 @@ namespace {
 Double pi() { return frame::angleConstants().pi; }
 Double twoPi() { return frame::angleConstants().twoPi; }
 
-// Truncation toward zero, then the Integer conversion with its overflow check.
-Integer truncToInteger(Double x) { return roundToInteger(std::trunc(x)); }
+// Truncation toward zero, then the Integer conversion with its overflow check:
+// trunc(x) lies in -32768..32767 exactly when x lies strictly between -32769 and
+// 32768 (NaN fails both tests), and the conversion itself truncates.
+Integer truncToInteger(Double x) {
+  if (!(x > -32769.0 && x < 32768.0)) detail::throwOverflow();
+  return static_cast<Integer>(x);
+}
 
 Integer checkedInteger(Long x) {
   if (x < -32768 || x > 32767) throw Error(err::kOverflow);
