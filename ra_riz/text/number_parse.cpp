@@ -90,28 +90,37 @@ Parsed<Long> parseLong(StringView text, Long min, Long max) {
   return {*whole, std::nullopt};
 }
 
-Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max) {
-  if (text.empty()) return {{}, failure::kEmpty};
-  if (!endsWithDigit(text)) return {{}, failure::kLastNotDigit};
+namespace {
+
+constexpr Integer kParsed = -1;
+
+// parseLongLong's checks, kParsed on success. A plain code comes back in a register;
+// an optional<Integer> returned from here was assembled in memory and read back
+// whole, a stall on every call.
+Integer longLongFailure(String& number, const Variant& min, const Variant& max) {
+  const StringView text = number;
+  if (text.empty()) return failure::kEmpty;
+  if (!endsWithDigit(text)) return failure::kLastNotDigit;
   if (const auto plain = plainInteger(text, 18)) {
     const auto lo = min.isMissing() ? std::optional<long double>(0) : plainLimit(min);
     const auto hi = max.isMissing() ? std::optional<long double>(1e20) : plainLimit(max);
     if (lo && hi) {
       const auto v = static_cast<long double>(*plain);
-      if (*lo != *hi && (v < *lo || v > *hi)) return {{}, failure::kOutOfRange};
+      if (*lo != *hi && (v < *lo || v > *hi)) return failure::kOutOfRange;
       // The digits as typed are the result unless a zero leads them ("007", "-0").
       const std::size_t sign = text[0] == u'-' ? 1 : 0;
-      if (text[sign] != u'0' || text.size() == 1) return {String(text), std::nullopt};
+      if (text[sign] != u'0' || text.size() == 1) return kParsed;
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, *plain).ptr;
-      return {String(digits, end), std::nullopt};
+      number.assign(digits, end);
+      return kParsed;
     }
   }
-  if (text.find_first_of(u".,") != StringView::npos) return {{}, failure::kNotInteger};
+  if (text.find_first_of(u".,") != StringView::npos) return failure::kNotInteger;
   const auto value = platform::userLocale()->textToDecimal(text);
-  if (!value) return {{}, failure::kNotANumber};
+  if (!value) return failure::kNotANumber;
   // An exponent can still make a fraction ("5e-1"): an integer field must not take it.
-  if (value->scale() > 0) return {{}, failure::kNotInteger};
+  if (value->scale() > 0) return failure::kNotInteger;
   const Variant v = *value;
   const Variant lo = min.isMissing() ? Variant(Integer{0}) : min;
   const Variant hi = max.isMissing() ? Variant(Double{1e20}) : max;
@@ -120,12 +129,21 @@ Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant&
     if (differ && *differ != 0) {
       const auto below = compare(v, lo);
       const auto above = compare(v, hi);
-      if ((below && *below < 0) || (above && *above > 0)) return {{}, failure::kOutOfRange};
+      if ((below && *below < 0) || (above && *above > 0)) return failure::kOutOfRange;
     }
   } catch (const Error&) {
-    return {{}, failure::kNotANumber};  // a limit the ordering cannot compare
+    return failure::kNotANumber;  // a limit the ordering cannot compare
   }
-  return {fromAscii(value->toString('.')), std::nullopt};
+  number = fromAscii(value->toString('.'));
+  return kParsed;
+}
+
+}  // namespace
+
+std::optional<Integer> parseLongLong(String& number, const Variant& min, const Variant& max) {
+  const Integer code = longLongFailure(number, min, max);
+  if (code == kParsed) return std::nullopt;
+  return code;
 }
 
 std::optional<String> valueErrorMessage(Integer code, StringView strErr1, StringView strErr2) {
@@ -208,10 +226,13 @@ String NumberParseMembers::fStr_LongLong(Boolean& OK, const String& Str, Variant
                                          Variant x_max, Boolean ShowErr) const {
   if (x_min.isMissing()) x_min = Integer{0};
   if (x_max.isMissing()) x_max = Double{1e20};
-  auto parsed = parseLongLong(Str, x_min, x_max);
-  OK = parsed.ok();
-  if (parsed.ok()) return std::move(parsed.value);
-  if (ShowErr) fValueErrorText(*parsed.failure, Str, limitText(x_min), limitText(x_max));
+  // Parsed in place: most results are the text as typed, and a returned local is
+  // not copied again.
+  String number = Str;
+  const auto failure = parseLongLong(number, x_min, x_max);
+  OK = !failure;
+  if (!failure) return number;
+  if (ShowErr) fValueErrorText(*failure, Str, limitText(x_min), limitText(x_max));
   return {};
 }
 

@@ -42,11 +42,14 @@ struct Parsed {
 /// @param min, max the inclusive limits; equal limits mean no check
 /// @return the value, or the failure code
 RA_RIZ_API Parsed<Long> parseLong(StringView text, Long min, Long max);
-/// The checks of fStr_LongLong; the value is the canonical decimal text.
-/// @param text the typed text
+/// The checks of fStr_LongLong, in place: on success the text becomes its
+/// canonical decimal form (most often it already is).
+/// @param[in,out] number the typed text; its canonical form on success, untouched
+///                on a failure
 /// @param min, max the inclusive limits, any numeric values
-/// @return the canonical text, or the failure code
-RA_RIZ_API Parsed<String> parseLongLong(StringView text, const Variant& min, const Variant& max);
+/// @return the failure code, or nullopt on success
+RA_RIZ_API std::optional<Integer> parseLongLong(String& number, const Variant& min,
+                                                const Variant& max);
 
 /// The message of a failure code in the thread's language; nullopt for codes that
 /// show nothing. strErr1 is the minimum text, strErr2 the maximum (also for code 5).

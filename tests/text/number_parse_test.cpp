@@ -360,6 +360,15 @@ TEST_F(StrLongLong, OutcomesUnderAPointLocale) {
       {u"999999999999999999", dflt, dflt, kOk, u"999999999999999999"},
       {u"-999999999999999999", Double{-1e18}, Long{0}, kOk, u"-999999999999999999"},
       {u"5", Double{std::nan("")}, Long{1}, kOk, u"5"},
+      // Fractional, infinite and far limits bound the integers exactly.
+      {u"10", Double{10.5}, Long{20}, 4, u"10.5-20"},
+      {u"11", Double{10.5}, Long{20}, kOk, u"11"},
+      {u"-11", Double{-10.5}, Double{-0.5}, 4, u"-10.5--0.5"},
+      {u"0", Double{-10.5}, Double{-0.5}, 4, u"-10.5--0.5"},
+      {u"-1", Double{-10.5}, Double{-0.5}, kOk, u"-1"},
+      {u"-999999999999999999", Double{-INFINITY}, Double{INFINITY}, kOk, u"-999999999999999999"},
+      {u"999999999999999999", Double{-5e18}, Double{5e18}, kOk, u"999999999999999999"},
+      {u"999999999999999999", Long{0}, Double{1e17}, 4, u"0-1E+17"},
       {u"5", Byte{6}, Byte{9}, 4, u"6-9"},
   };
   for (const LongLongCase& c : cases) check(c);

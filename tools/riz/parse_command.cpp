@@ -59,9 +59,8 @@ int run(const ParseOptions& o) {
   if (o.kind == "longlong") {
     const Variant lo = o.min ? limitVariant(*o.min) : Variant(Integer{0});
     const Variant hi = o.max ? limitVariant(*o.max) : Variant(Double{1e20});
-    auto parsed = text::parseLongLong(text, lo, hi);
-    failure = parsed.failure;
-    value = parsed.value;
+    value = text;
+    failure = text::parseLongLong(value, lo, hi);
     minText = lo.toText();
     maxText = hi.toText();
   } else {
