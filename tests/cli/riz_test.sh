@@ -143,6 +143,19 @@ else
   failed=$((failed + 1))
   echo "FAIL sort runs merged: not the order of LC_ALL=C sort"
 fi
+# On a terminal the runs, sorted on several threads, count into one bar that
+# reaches every line; the sorted lines are the same.
+if command -v script >/dev/null; then
+  sorted=$(mktemp)
+  terminal=$(script -qec "'$riz' sort '$sort_list' >'$sorted'" /dev/null </dev/null)
+  if [[ "$terminal" == *"150000/150000"* ]] && cmp -s "$sorted" <(LC_ALL=C sort "$sort_list"); then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL sort progress on a terminal: [${terminal: -80}]"
+  fi
+  rm -f "$sorted"
+fi
 rm -f "$sort_list"
 
 # Settings: values written by one run are read by the next, in a store of our own.
@@ -263,6 +276,24 @@ if [ "${RIZ_SANITIZED:-0}" != 1 ]; then
     failed=$((failed + 1))
     printf 'FAIL dos2win in pieces: %s bytes out\n' "$converted"
   fi
+
+  # Sorting under tightening limits, where a thread or a run's values may not fit:
+  # the whole order, or a clear failure, never a signal or a part.
+  lines=$(mktemp)
+  awk 'BEGIN { srand(3); for (i = 0; i < 400000; ++i) print int(rand() * 1e9) "x" i }' >"$lines"
+  want=$(LC_ALL=C sort "$lines" | cksum)
+  for limit in 60000 120000 170000 190000 240000; do
+    err=$( (ulimit -v "$limit"; "$riz" sort "$lines" 2>&1 >"$lines.out") )
+    rc=$?
+    if { [ "$rc" = 0 ] && [ "$(cksum <"$lines.out")" = "$want" ]; } ||
+      { [ "$rc" = 1 ] && [[ "$err" == *"out of memory"* ]]; }; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+      printf 'FAIL sort under %s KiB: exit %s, stderr [%s]\n' "$limit" "$rc" "${err:0:200}"
+    fi
+  done
+  rm -f "$lines" "$lines.out"
 fi
 
 err=$("$riz" charset --from 852 --to 1250 /nonexistent/input 2>&1 >/dev/null)

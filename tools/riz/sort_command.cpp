@@ -3,16 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ra_riz/collections/collation.h"
@@ -27,23 +30,43 @@ namespace {
 
 using namespace ra_riz;
 
-class ProgressBar : public VariantSorterEvents {
+// Lines sorted of the whole input, on a terminal. Runs sort on several threads at
+// once, each reporting its own count; the bar adds them up.
+class ProgressBar {
  public:
   explicit ProgressBar(Long total) : total_(total) {}
-  ~ProgressBar() override { std::cerr << "\r\033[K" << std::flush; }
-  // Lines sorted before the run the sorter reports on.
-  void base(Long done) { done_ = done; }
-  void OnItem(Long Count, Boolean&) override {
-    Count += done_;
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+  ~ProgressBar() { std::cerr << "\r\033[K" << std::flush; }
+  void advance(Long lines) {
+    const std::lock_guard lock(mutex_);
+    done_ += lines;
     const int width = 40;
-    const int filled = static_cast<int>(static_cast<long long>(Count) * width / total_);
+    const int filled = static_cast<int>(static_cast<long long>(done_) * width / total_);
     std::cerr << "\rsorting [" << std::string(filled, '#') << std::string(width - filled, ' ')
-              << "] " << Count << '/' << total_ << std::flush;
+              << "] " << done_ << '/' << total_ << std::flush;
   }
 
  private:
+  std::mutex mutex_;
   Long total_;
   Long done_ = 0;
+};
+
+// One run's events: the lines its sorter placed since it last reported.
+class RunProgress : public VariantSorterEvents {
+ public:
+  explicit RunProgress(ProgressBar& bar) : bar_(bar) {}
+  void OnItem(Long Count, Boolean&) override { reached(Count); }
+  // Events come every so many lines; the run's last ones are counted when it ends.
+  void reached(Long count) {
+    bar_.advance(count - reported_);
+    reported_ = count;
+  }
+
+ private:
+  ProgressBar& bar_;
+  Long reported_ = 0;
 };
 
 // Calls f with each line of text, without its line end (a line feed, after a
@@ -109,11 +132,9 @@ Variant lineValue(std::string_view line, bool numeric, const UserLocale& locale,
   return number ? Variant(*number) : Variant(std::move(wide));
 }
 
-// The places of lines [first, first + count) in their sorted order, as indexes
-// into lines.
-std::vector<std::uint32_t> sortRun(const std::vector<std::string_view>& lines, std::size_t first,
-                                   std::size_t count, bool numeric,
-                                   const std::shared_ptr<ProgressBar>& bar) {
+// Sorts lines [first, first + count) in place.
+void sortRun(std::vector<std::string_view>& lines, std::size_t first, std::size_t count,
+             bool numeric, ProgressBar* bar) {
   const auto locale = platform::userLocale();
   const FixedLocale dot(u'.', 0);
   auto data = Collection::create();
@@ -122,29 +143,71 @@ std::vector<std::uint32_t> sortRun(const std::vector<std::string_view>& lines, s
   }
   auto sorter = VariantSorter::create();
   sorter->Data(data);
+  std::shared_ptr<RunProgress> progress;
   if (bar) {
-    bar->base(static_cast<Long>(first));
-    sorter->addSink(bar);
+    progress = std::make_shared<RunProgress>(*bar);
+    sorter->addSink(progress);
     sorter->EventFrequency(std::max<Long>(1, static_cast<Long>(lines.size() / 100)));
   }
   sorter->Sort();
-  sorter->removeSink(bar);
+  if (progress) progress->reached(static_cast<Long>(count));
+  sorter->removeSink(progress);
   sorter->Data(nullptr);
   data.reset();
-  auto order = sorter->order();
+  const auto order = sorter->order();
   sorter.reset();  // with the entries of Data it held
   if (order.size() != count) throw std::logic_error("the sorter kept no order");
-  for (auto& place : order) place = static_cast<std::uint32_t>(first + place - 1);
-  return order;
+  std::vector<std::string_view> sorted(count);
+  for (std::size_t i = 0; i < count; ++i) sorted[i] = lines[first + order[i] - 1];
+  std::copy(sorted.begin(), sorted.end(), lines.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-// The runs' lines in one order, by their units; of equal lines, the earlier run's
-// comes first. Each run's next line is the only text held for it.
-void mergeRuns(const std::vector<std::string_view>& lines,
-               const std::vector<std::uint32_t>& placed) {
+// Sorts the runs of run lines each, on as many threads as the machine has cores (at
+// most kWorkers: each holds one run's Variants). Runs are independent and each
+// writes only its own part of the result. The first failure is rethrown here.
+void sortRuns(std::vector<std::string_view>& lines, std::size_t run, bool numeric,
+              ProgressBar* bar) {
+  constexpr unsigned kWorkers = 8;
+  const std::size_t runs = (lines.size() + run - 1) / run;
+  std::atomic<std::size_t> next{0};
+  std::mutex failedMutex;
+  std::exception_ptr failed;
+  const auto work = [&] {
+    try {
+      for (std::size_t r; (r = next.fetch_add(1)) < runs;) {
+        const std::size_t first = r * run;
+        sortRun(lines, first, std::min(run, lines.size() - first), numeric, bar);
+      }
+    } catch (...) {
+      next = runs;  // the others stop after their current run
+      const std::lock_guard lock(failedMutex);
+      if (!failed) failed = std::current_exception();
+    }
+  };
+  const auto workers =
+      static_cast<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, kWorkers));
+  std::vector<std::thread> helpers;
+  helpers.reserve(workers);
+  for (std::size_t i = 1; i < std::min(workers, runs); ++i) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had (a process or memory limit): fewer sort it
+    }
+  }
+  work();
+  for (auto& helper : helpers) helper.join();
+  if (failed) std::rethrow_exception(failed);
+}
+
+// Writes the sorted runs of kRun lines in one order, by their units; of equal
+// lines, the earlier run's comes first. Each run's next line is the only text held
+// for it, and the line after it is fetched while the others are compared.
+void mergeRuns(const std::vector<std::string_view>& lines) {
   struct Head {
     String text;
-    std::size_t next;  // in placed: the line after this one
+    std::size_t next;  // in lines: the line after this one
+    std::size_t end;   // the run's end
     std::size_t run;
   };
   const auto later = [](const Head& a, const Head& b) {
@@ -152,18 +215,18 @@ void mergeRuns(const std::vector<std::string_view>& lines,
     return order != 0 ? order > 0 : a.run > b.run;
   };
   std::vector<Head> heads;
-  for (std::size_t first = 0, run = 0; first < placed.size(); first += kRun, ++run) {
-    heads.push_back({fromUtf8(lines[placed[first]]), first + 1, run});
+  for (std::size_t first = 0, run = 0; first < lines.size(); first += kRun, ++run) {
+    heads.push_back({fromUtf8(lines[first]), first + 1, std::min(lines.size(), first + kRun), run});
   }
   std::make_heap(heads.begin(), heads.end(), later);
   writeLines([&]() -> std::optional<std::string_view> {
     if (heads.empty()) return std::nullopt;
     std::pop_heap(heads.begin(), heads.end(), later);
     Head& head = heads.back();
-    const std::string_view taken = lines[placed[head.next - 1]];
-    const std::size_t runEnd = std::min(placed.size(), (head.run + 1) * kRun);
-    if (head.next < runEnd) {
-      head.text = fromUtf8(lines[placed[head.next]]);
+    const std::string_view taken = lines[head.next - 1];
+    if (head.next < head.end) {
+      if (head.next + 1 < head.end) __builtin_prefetch(lines[head.next + 1].data());
+      head.text = fromUtf8(lines[head.next]);
       ++head.next;
       std::push_heap(heads.begin(), heads.end(), later);
     } else {
@@ -213,27 +276,20 @@ int run(bool numeric, bool collate, const std::string& in) {
     return 0;
   }
   constexpr std::size_t kLarge = 20000;
-  std::shared_ptr<ProgressBar> bar;
-  if (lines.size() >= kLarge && isatty(STDERR_FILENO)) {
-    bar = std::make_shared<ProgressBar>(static_cast<Long>(lines.size()));
-  }
+  std::optional<ProgressBar> bar;
+  if (lines.size() >= kLarge && isatty(STDERR_FILENO)) bar.emplace(static_cast<Long>(lines.size()));
   // Numbers and texts mixed sort in one run: the merge knows texts only.
   const std::size_t run = numeric ? std::max<std::size_t>(lines.size(), 1) : kRun;
-  std::vector<std::uint32_t> placed;
-  placed.reserve(lines.size());
-  for (std::size_t first = 0; first < lines.size(); first += run) {
-    const auto order = sortRun(lines, first, std::min(run, lines.size() - first), numeric, bar);
-    placed.insert(placed.end(), order.begin(), order.end());
-  }
+  sortRuns(lines, run, numeric, bar ? &*bar : nullptr);
   bar.reset();
   if (lines.size() > run) {
-    mergeRuns(lines, placed);
+    mergeRuns(lines);
     return 0;
   }
   std::size_t at = 0;
   writeLines([&]() -> std::optional<std::string_view> {
-    if (at == placed.size()) return std::nullopt;
-    return lines[placed[at++]];
+    if (at == lines.size()) return std::nullopt;
+    return lines[at++];
   });
   return 0;
 }
