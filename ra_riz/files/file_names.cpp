@@ -1,14 +1,14 @@
 #include "ra_riz/files/file_names.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
+#include <system_error>
 
+#include "ra_riz/files/file_replacement.h"
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/frame/thread_state.h"
 #include "ra_riz/model/utf.h"
@@ -44,22 +44,6 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Six letters or digits from the kernel's generator, for a temporary name.
-std::string randomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6] = {};
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    // Without randomness the names still differ between tries of one process.
-    static std::atomic<unsigned> counter{0};
-    const unsigned n = counter++ ^ static_cast<unsigned>(::getpid());
-    for (std::size_t i = 0; i < sizeof bytes; ++i)
-      bytes[i] = static_cast<unsigned char>(n >> (i * 5));
-  }
-  std::string suffix;
-  for (const unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
-  return suffix;
-}
-
 bool copyFile(const std::string& source, const std::string& dest) {
   // Not blocking: a FIFO without a writer would hold the open for ever. It is
   // refused below with everything else that is not a regular file.
@@ -74,54 +58,26 @@ bool copyFile(const std::string& source, const std::string& dest) {
   // A copy never widens who may read a file: an existing destination keeps its
   // mode; a new one takes the source's permission bits (never set-user or set-group
   // id) less the umask, as any new file would.
-  struct stat existing {};
-  const bool replacing = ::stat(dest.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  const mode_t createMode = replacing ? 0600 : (info.st_mode & 0777);
-  // The copy takes shape under a short name beside the destination, so that any
-  // name the file system accepts as the destination also leaves room for it.
-  const auto slash = dest.rfind('/');
-  const std::string folder = slash == std::string::npos ? "./" : dest.substr(0, slash + 1);
-  std::string temp;
-  int out = -1;
-  for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
-    temp = folder + ".ra_riz-" + randomSuffix();
-    out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-    if (out < 0 && errno != EEXIST) break;
-  }
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
   bool ok = true;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (!writeAll(out, buffer, static_cast<std::size_t>(n))) {
-      ok = false;
-      break;
+  try {
+    FileReplacement out(dest, info.st_mode & 0777);
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      if (!writeAll(out.fd(), buffer, static_cast<std::size_t>(n))) {
+        ok = false;
+        break;
+      }
     }
+    if (ok) out.commit();
+  } catch (const std::system_error&) {
+    ok = false;
   }
-  if (replacing) ok = ok && ::fchmod(out, existing.st_mode & 07777) == 0;
-  // On the disk before it takes the destination's name: a crash leaves the old
-  // file or the new one, never a short one.
-  ok = ok && ::fsync(out) == 0;
-  ok = ::close(out) == 0 && ok;
   ::close(in);
-  if (ok) ok = ::rename(temp.c_str(), dest.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The new name on the disk too. The copy is in place whatever this says; some
-  // file systems cannot sync a folder at all.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return ok;
 }
 
 }  // namespace
