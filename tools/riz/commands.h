@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include "ra_riz/classes/cls_mix.h"
+#include "tools/riz/streams.h"
 
 namespace riz {
 
@@ -14,6 +15,8 @@ namespace riz {
 // be read (an I/O error, no memory for a very long line) rather than at the end;
 // says so on stderr for `command`, naming the line.
 bool inputFailed(const std::istream& in, const std::string& command, std::size_t linesRead);
+// The same after a loop over a LineInput.
+bool inputFailed(const LineInput& in, const std::string& command);
 
 // riz parse long|code|byte|longlong TEXT [--min N --max N] [--lang L] [--show]
 void addParseCommand(CLI::App& app, int& exitCode);

@@ -20,6 +20,7 @@
 #include "ra_riz/services/services.h"
 #include "ra_riz/text/charset.h"
 #include "tools/riz/commands.h"
+#include "tools/riz/streams.h"
 
 namespace riz {
 namespace {
@@ -119,15 +120,17 @@ std::vector<std::string> byteTable(const CodePage& page,
 int convert(const ConvertOptions& o, const std::function<String(const String&)>& map,
             const PageTable* pageBytes = nullptr) {
   const bool fromStdin = o.in.empty() || o.in == "-";
-  const bool toStdout = o.out.empty() || o.out == "-";
   std::FILE* in = fromStdin ? stdin : std::fopen(o.in.c_str(), "rbe");
   if (in == nullptr) {
     std::cerr << "riz: cannot read " << o.in << ": " << std::strerror(errno) << '\n';
     return 1;
   }
-  std::FILE* out = toStdout ? stdout : std::fopen(o.out.c_str(), "wbe");
-  if (out == nullptr) {
-    std::cerr << "riz: cannot write " << o.out << ": " << std::strerror(errno) << '\n';
+  // Named after the input is open: the output may be the input, which the
+  // temporary replaces only once it has all been read.
+  std::optional<Output> out;
+  try {
+    out.emplace(o.out);
+  } catch (const Output::Failed&) {
     if (!fromStdin) std::fclose(in);
     return 1;
   }
@@ -151,12 +154,11 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
   std::vector<unsigned char> bytes(1 << 16);
   String text;
   std::string converted;
-  bool readFailed = false;
-  bool writeFailed = false;
+  int readError = 0;
   for (;;) {
     const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), in);
     if (n == 0) {
-      readFailed = std::ferror(in) != 0;
+      if (std::ferror(in) != 0) readError = errno != 0 ? errno : EIO;
       break;
     }
     if (pageBytes != nullptr) {
@@ -184,24 +186,17 @@ int convert(const ConvertOptions& o, const std::function<String(const String&)>&
         }
       }
     }
-    if (std::fwrite(converted.data(), 1, converted.size(), out) != converted.size()) {
-      writeFailed = true;
-      break;
-    }
+    if (!out->write(converted)) break;
   }
   if (!fromStdin) std::fclose(in);
-  writeFailed = std::fflush(out) != 0 || writeFailed;
-  if (!toStdout) writeFailed = std::fclose(out) != 0 || writeFailed;
   const std::string source = fromStdin ? "standard input" : o.in;
-  const std::string target = toStdout ? "standard output" : o.out;
-  if (readFailed) {
-    std::cerr << "riz: cannot read " << source << '\n';
+  if (readError != 0) {
+    // What was read is not the whole text: the target stays as it was.
+    std::cerr << "riz: cannot read " << source << ": " << std::strerror(readError) << '\n';
+    out.reset();
     return 1;
   }
-  if (writeFailed) {
-    std::cerr << "riz: cannot write " << target << '\n';
-    return 1;
-  }
+  if (!out->finish()) return 1;
   if (lacked > 0) {
     std::cerr << "riz charset: " << lacked << " character" << (lacked == 1 ? "" : "s")
               << " that code page " << o.to << " does not have became \"?\" (the first at byte "

@@ -17,7 +17,15 @@ bool riz::inputFailed(const std::istream& in, const std::string& command, std::s
   return true;
 }
 
+bool riz::inputFailed(const LineInput& in, const std::string& command) {
+  if (!in.failed()) return false;
+  std::cerr << "riz " << command << ": cannot read line " << in.lines() + 1
+            << " of the input; stopped there\n";
+  return true;
+}
+
 int main(int argc, char** argv) {
+  riz::bufferStandardOutput();
   CLI::App app{"riz - survey-coordinate helpers from the command line"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "1.7.0.3");

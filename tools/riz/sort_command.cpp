@@ -24,6 +24,7 @@
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/services.h"
 #include "tools/riz/commands.h"
+#include "tools/riz/streams.h"
 
 namespace riz {
 namespace {
@@ -98,18 +99,19 @@ bool readAll(std::istream& input, std::size_t sizeHint, std::string& text) {
   return !input.bad();
 }
 
-// Writes the lines in the order given, in blocks.
+// Writes the lines in the order given, in blocks; false when they could not all be
+// written.
 template <typename Next>
-void writeLines(Next&& next) {
+bool writeLines(Output& output, Next&& next) {
   std::string out;
   while (const auto line = next()) {
     out.append(*line).push_back('\n');
     if (out.size() >= std::size_t{1} << 16) {
-      std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+      if (!output.write(out)) return false;
       out.clear();
     }
   }
-  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+  return output.write(out);
 }
 
 // Lines sort by their values (a number, or the text) as plain Variants, which the
@@ -203,7 +205,7 @@ void sortRuns(std::vector<std::string_view>& lines, std::size_t run, bool numeri
 // Writes the sorted runs of kRun lines in one order, by their units; of equal
 // lines, the earlier run's comes first. Each run's next line is the only text held
 // for it, and the line after it is fetched while the others are compared.
-void mergeRuns(const std::vector<std::string_view>& lines) {
+bool mergeRuns(const std::vector<std::string_view>& lines, Output& output) {
   struct Head {
     String text;
     std::size_t next;  // in lines: the line after this one
@@ -219,7 +221,7 @@ void mergeRuns(const std::vector<std::string_view>& lines) {
     heads.push_back({fromUtf8(lines[first]), first + 1, std::min(lines.size(), first + kRun), run});
   }
   std::make_heap(heads.begin(), heads.end(), later);
-  writeLines([&]() -> std::optional<std::string_view> {
+  return writeLines(output, [&]() -> std::optional<std::string_view> {
     if (heads.empty()) return std::nullopt;
     std::pop_heap(heads.begin(), heads.end(), later);
     Head& head = heads.back();
@@ -236,7 +238,7 @@ void mergeRuns(const std::vector<std::string_view>& lines) {
   });
 }
 
-int run(bool numeric, bool collate, const std::string& in) {
+int run(bool numeric, bool collate, const std::string& in, const std::string& outPath) {
   std::ifstream file;
   if (!in.empty() && in != "-") {
     file.open(in, std::ios::binary);
@@ -255,6 +257,13 @@ int run(bool numeric, bool collate, const std::string& in) {
   }
   std::vector<std::string_view> lines;
   forEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+  // Opened once the input is read, so the output may be the input.
+  std::optional<Output> output;
+  try {
+    output.emplace(outPath);
+  } catch (const Output::Failed&) {
+    return 1;
+  }
   if (collate) {
     // By the alphabet: a stable sort of the places, so equal lines keep their order.
     const auto locale = platform::userLocale();
@@ -269,11 +278,12 @@ int run(bool numeric, bool collate, const std::string& in) {
       return collation->compare(values[a], values[b]) < 0;
     });
     std::size_t at = 0;
-    writeLines([&]() -> std::optional<std::string_view> {
+    // A failed write is kept by the output, which names it and its reason.
+    writeLines(*output, [&]() -> std::optional<std::string_view> {
       if (at == places.size()) return std::nullopt;
       return lines[places[at++]];
     });
-    return 0;
+    return output->finish() ? 0 : 1;
   }
   constexpr std::size_t kLarge = 20000;
   std::optional<ProgressBar> bar;
@@ -283,15 +293,15 @@ int run(bool numeric, bool collate, const std::string& in) {
   sortRuns(lines, run, numeric, bar ? &*bar : nullptr);
   bar.reset();
   if (lines.size() > run) {
-    mergeRuns(lines);
-    return 0;
+    mergeRuns(lines, *output);
+  } else {
+    std::size_t at = 0;
+    writeLines(*output, [&]() -> std::optional<std::string_view> {
+      if (at == lines.size()) return std::nullopt;
+      return lines[at++];
+    });
   }
-  std::size_t at = 0;
-  writeLines([&]() -> std::optional<std::string_view> {
-    if (at == lines.size()) return std::nullopt;
-    return lines[at++];
-  });
-  return 0;
+  return output->finish() ? 0 : 1;
 }
 
 }  // namespace
@@ -309,9 +319,13 @@ void addSortCommand(CLI::App& app, int& exitCode) {
                   "letters), through ICU")
       ->check(CLI::IsMember({"hu"}));
   cmd->add_option("IN", *in, "input file (default: standard input)");
-  cmd->callback([numeric, collate, in, &exitCode] {
+  auto out = std::make_shared<std::string>();
+  cmd->add_option("-o,--output", *out,
+                  "output file (default: standard output); it may be the input, which is read "
+                  "whole first");
+  cmd->callback([numeric, collate, in, out, &exitCode] {
     try {
-      exitCode = run(*numeric, !collate->empty(), *in);
+      exitCode = run(*numeric, !collate->empty(), *in, *out);
     } catch (const Error& e) {
       std::cerr << "riz sort: " << e.what() << '\n';
       exitCode = 1;
