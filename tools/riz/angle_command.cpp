@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/services.h"
 #include "tools/riz/commands.h"
+#include "tools/riz/streams.h"
 
 namespace riz {
 namespace {
@@ -212,22 +214,26 @@ int run(const AngleOptions& o) {
   // Output line N answers input line N (with one form chosen): blank and comment
   // lines come back as they are, a value without an answer as an ERROR line.
   bool allOk = true;
-  std::size_t lineNumber = 0;
-  for (std::string line; std::getline(std::cin, line);) {
-    ++lineNumber;
-    const auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') {
-      std::cout << line << '\n';
-      continue;
+  LineInput input;
+  Output output("");
+  std::string out;
+  for (std::string_view view; input.next(view);) {
+    const auto first = view.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || view[first] == '#') {
+      out = view;
+    } else {
+      view.remove_prefix(view.find_first_not_of(" \t"));
+      view.remove_suffix(view.size() - (view.find_last_not_of(" \t\r") + 1));
+      const std::string line(view);
+      std::string why;
+      auto lines = one(line, why);
+      out = lines ? std::move(*lines) : "ERROR: " + why;
+      allOk = lines.has_value() && allOk;
     }
-    line.erase(0, line.find_first_not_of(" \t"));
-    line.erase(line.find_last_not_of(" \t\r") + 1);
-    std::string why;
-    const auto lines = one(line, why);
-    std::cout << (lines ? *lines : "ERROR: " + why) << '\n';
-    allOk = lines.has_value() && allOk;
+    out += '\n';
+    if (!output.write(out)) return 1;
   }
-  if (inputFailed(std::cin, "angle", lineNumber)) return 1;
+  if (inputFailed(input, "angle")) return 1;
   return allOk ? 0 : 1;
 }
 
