@@ -1,10 +1,11 @@
 #include "ra_riz/services/number_format.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ra_riz {
@@ -24,32 +25,43 @@ bool isExactHalf(double value, int decimals) {
 
 // |value| rounded to the given decimals, as integer digits and fraction digits.
 void roundedDigits(double magnitude, int decimals, std::string& whole, std::string& fraction) {
-  std::vector<char> buffer(static_cast<std::size_t>(decimals) + 330);
-  std::string text;
-  if (isExactHalf(magnitude, decimals)) {
-    // The exact value has one more decimal, a 5: print it exactly, then round up.
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 1, magnitude);
-    text = buffer.data();
-    text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    int i = static_cast<int>(text.size()) - 1;
+  // Exact decimal digits, as printf's %.*f gives them; a double has at most 309
+  // integer digits, so a short picture's digits fit on the stack.
+  const bool half = isExactHalf(magnitude, decimals);
+  const int precision = decimals + (half ? 1 : 0);
+  char stack[400];
+  std::vector<char> heap;
+  char* buffer = stack;
+  std::size_t size = sizeof stack;
+  if (static_cast<std::size_t>(precision) + 330 > size) {
+    heap.resize(static_cast<std::size_t>(precision) + 330);
+    buffer = heap.data();
+    size = heap.size();
+  }
+  char* end =
+      std::to_chars(buffer, buffer + size, magnitude, std::chars_format::fixed, precision).ptr;
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  std::string rounded;
+  if (half) {
+    // The exact value has one more decimal, a 5: drop it, then round up.
+    rounded = text.substr(0, text.size() - 1);
+    if (rounded.back() == '.') rounded.pop_back();
+    int i = static_cast<int>(rounded.size()) - 1;
     for (; i >= 0; --i) {
-      if (text[i] == '.') continue;
-      if (text[i] == '9') {
-        text[i] = '0';
+      if (rounded[i] == '.') continue;
+      if (rounded[i] == '9') {
+        rounded[i] = '0';
       } else {
-        ++text[i];
+        ++rounded[i];
         break;
       }
     }
-    if (i < 0) text.insert(text.begin(), '1');
-  } else {
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
-    text = buffer.data();
+    if (i < 0) rounded.insert(rounded.begin(), '1');
+    text = rounded;
   }
   const auto point = text.find('.');
   whole = text.substr(0, point);
-  fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+  fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
 }
 
 }  // namespace
