@@ -91,6 +91,19 @@ void BM_fsDos2Win(benchmark::State& state) {
 }
 BENCHMARK(BM_fsDos2Win)->Unit(benchmark::kMillisecond);
 
+// The floor: a copy of the same text, which any conversion that returns a new
+// String makes anyway.
+void BM_copy(benchmark::State& state) {
+  const String text = asPageText(dosText());
+  for (auto _ : state) {
+    String copy(text);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(kTextBytes));
+}
+BENCHMARK(BM_copy)->Unit(benchmark::kMillisecond);
+
 // One descriptor for the run, a fresh output buffer per conversion, as a caller
 // converting whole texts would write it.
 void BM_iconv(benchmark::State& state) {
@@ -122,6 +135,9 @@ BENCHMARK(BM_iconv)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ra_riz::bench::runWithRatios(
-      argc, argv, {{"BM_sConvertText", "BM_iconv"}, {"BM_fsDos2Win", "BM_iconv"}});
+  return ra_riz::bench::runWithRatios(argc, argv,
+                                      {{"BM_sConvertText", "BM_iconv"},
+                                       {"BM_fsDos2Win", "BM_iconv"},
+                                       {"BM_sConvertText", "BM_copy"},
+                                       {"BM_fsDos2Win", "BM_copy"}});
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ra_riz {
@@ -87,49 +88,52 @@ namespace text {
 
 namespace {
 
-// A character map for one code page and one byte map: the change to add to each
-// character, found in two steps by the character's high and low byte. Blocks no
-// character of the page falls in share one block of zeros, so a character the
-// page lacks passes unchanged.
+// A character map for one code page and one byte map: what each of the 65536
+// code units becomes, so a unit costs one load and no branch. A unit the page
+// lacks maps to itself.
 struct CharMap {
   std::shared_ptr<const CodePage> page;
   std::array<Byte, 256> map{};
-  std::vector<std::array<std::uint16_t, 256>> blocks;  // blocks[0] is the zeros
-  std::array<std::uint16_t, 256> blockOf{};            // high byte -> index in blocks
+  std::vector<char16_t> to = std::vector<char16_t>(std::size_t{1} << 16);
 
   CharMap(std::shared_ptr<const CodePage> p, const std::array<Byte, 256>& m)
-      : page(std::move(p)), map(m), blocks(1) {
+      : page(std::move(p)), map(m) {
+    for (std::size_t c = 0; c < to.size(); ++c) to[c] = static_cast<char16_t>(c);
+    // Every unit the page reads as one of its codes, in the 256-unit blocks where
+    // its characters lie.
+    std::array<bool, 256> done{};
     for (unsigned code = 0; code < 256; ++code) {
       const unsigned high = page->toChar(static_cast<Byte>(code)) >> 8;
-      if (blockOf[high] != 0) continue;
-      blockOf[high] = static_cast<std::uint16_t>(blocks.size());
-      auto& block = blocks.emplace_back();
-      for (unsigned low = 0; low < 256; ++low) {
-        const auto c = static_cast<char16_t>(high << 8 | low);
-        const auto found = page->toCode(c);
-        block[low] = static_cast<std::uint16_t>((found ? page->toChar(map[*found]) : c) - c);
+      if (std::exchange(done[high], true)) continue;
+      for (unsigned c = high << 8; c < (high + 1) << 8; ++c) {
+        if (const auto found = page->toCode(static_cast<char16_t>(c))) {
+          to[c] = page->toChar(map[*found]);
+        }
       }
     }
-  }
-
-  char16_t operator()(char16_t c) const {
-    return static_cast<char16_t>(c + blocks[blockOf[c >> 8]][c & 0xFF]);
   }
 };
 
 }  // namespace
 
 String mapCodes(StringView text, const std::array<Byte, 256>& map) {
-  // Built once per thread for the page and map in use: converting many short texts
-  // costs no more per character than one long one.
-  thread_local std::unique_ptr<CharMap> cached;
+  // Built per thread for the few pages and maps in use (a converter each way, say):
+  // converting many short texts costs no more per character than one long one.
+  thread_local std::array<std::unique_ptr<CharMap>, 4> cached;
+  thread_local std::size_t nextFree = 0;
   auto page = platform::codePage();
-  if (!cached || cached->page != page || cached->map != map) {
-    cached = std::make_unique<CharMap>(std::move(page), map);
+  const CharMap* mapped = nullptr;
+  for (const auto& entry : cached) {
+    if (entry && entry->page == page && entry->map == map) mapped = entry.get();
   }
-  const CharMap& mapped = *cached;
-  String out(text.size(), u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = mapped(text[i]);
+  if (mapped == nullptr) {
+    auto& slot = cached[nextFree++ % cached.size()];
+    slot = std::make_unique<CharMap>(std::move(page), map);
+    mapped = slot.get();
+  }
+  String out(text);
+  const char16_t* to = mapped->to.data();
+  for (char16_t& c : out) c = to[c];
   return out;
 }
 
