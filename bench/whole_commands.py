@@ -21,7 +21,28 @@ import time
 
 
 FILES = {"numbers": "numbers.txt", "texts": "texts.txt", "cp852_2mb": "cp852_2mb.txt",
-         "cp852_20mb": "cp852_20mb.txt"}
+         "cp852_20mb": "cp852_20mb.txt", "polar": "polar.txt", "bearing": "bearing.txt",
+         "angles": "angles.txt"}
+
+# awk doing what each riz batch does, the same formula and the same text.
+AWK_PI = "BEGIN { pi = atan2(0, -1) } "
+# Degrees, minutes and seconds to hundredths, as riz angle --dms --dot prints them.
+AWK_DMS = """
+function dms(rad,   sign, h, d, m, s) {
+  sign = rad < 0 ? "-" : ""; if (rad < 0) rad = -rad
+  h = sprintf("%.0f", rad / pi * 180 * 360000)
+  d = int(h / 360000); h -= d * 360000; m = int(h / 6000); s = (h - m * 6000) / 100
+  if (h == 0 && d == 0) sign = ""
+  return sprintf("%s%d\302\260 %02d' %05.2f\"", sign, d, m, s)
+}
+"""
+AWK_POLAR = AWK_PI + """{ r = $3 / 200 * pi
+  printf "%.3f %.3f\n", $4 * sin(r) + $1, $4 * cos(r) + $2 }"""
+AWK_BEARING = AWK_PI + AWK_DMS + """{ dx = $3 - $1; dy = $4 - $2
+  t = atan2(dx, dy); if (t < 0) t += 2 * pi
+  printf "%.4f %.4f %s\n", t, sqrt(dx * dx + dy * dy), dms(t) }"""
+AWK_ANGLE = AWK_PI + AWK_DMS + "{ print dms($1) }"
+AWK_ANGLE_ONE = AWK_PI + AWK_DMS + "BEGIN { print dms(1) }"
 
 
 def generate(workdir):
@@ -32,6 +53,25 @@ def generate(workdir):
         for _ in range(10**6):
             out.write("%.6f\n" % rng.uniform(-1e6, 1e6))
     files["numbers"] = path
+    # Survey batches: a traverse's points, bearings in gon, distances; point pairs;
+    # angles in radians.
+    path = os.path.join(workdir, "polar.txt")
+    with open(path, "w") as out:
+        for _ in range(10**6):
+            out.write("%.3f %.3f %.4f %.3f\n" % (rng.uniform(6e5, 9e5), rng.uniform(4e4, 3.6e5),
+                                                 rng.uniform(0, 400), rng.uniform(1, 500)))
+    files["polar"] = path
+    path = os.path.join(workdir, "bearing.txt")
+    with open(path, "w") as out:
+        for _ in range(10**6):
+            out.write("%.3f %.3f %.3f %.3f\n" % tuple(rng.uniform(1e5, 1e5 + 900)
+                                                      for _ in range(4)))
+    files["bearing"] = path
+    path = os.path.join(workdir, "angles.txt")
+    with open(path, "w") as out:
+        for _ in range(10**6):
+            out.write("%.9f\n" % rng.uniform(0, 6.283))
+    files["angles"] = path
     path = os.path.join(workdir, "texts.txt")
     letters = "abcdefghijklmnopqrstuvwxyz"
     with open(path, "w") as out:
@@ -53,12 +93,12 @@ def generate(workdir):
     return files
 
 
-def run(argv, output, env):
+def run(argv, output, env, stdin=None):
     """Wall seconds and peak resident MiB of one run, its stdout to output."""
-    with open(output, "wb") as out:
+    with open(output, "wb") as out, open(stdin or os.devnull, "rb") as source:
         started = time.perf_counter()
         child = subprocess.Popen(argv, stdout=out, stderr=subprocess.DEVNULL,
-                                 stdin=subprocess.DEVNULL, env=env)
+                                 stdin=source, env=env)
         _, status, usage = os.wait4(child.pid, 0)
         elapsed = time.perf_counter() - started
     child.returncode = os.waitstatus_to_exitcode(status)
@@ -88,14 +128,29 @@ def main():
         ("charset_2MB", [riz, "charset", "--from", "852", "--to", "1250", files["cp852_2mb"]],
          ["iconv", "-f", "CP852", "-t", "CP1250", files["cp852_2mb"]]),
     ]
-    for name, ours, peer in pairs:
+    # Batches read standard input, as a script pipes them a file; the one-line
+    # command measures start-up, over many runs.
+    batches = [
+        ("polar_batch", [riz, "polar", "--gon", "--decimals", "3", "-"], AWK_POLAR, "polar"),
+        ("bearing_batch", [riz, "bearing", "--decimals", "4", "--dot", "-"], AWK_BEARING,
+         "bearing"),
+        ("angle_batch", [riz, "angle", "--dms", "--dot", "-"], AWK_ANGLE, "angles"),
+    ]
+    for name, ours, program, data in batches:
+        pairs.append((name, ours, ["awk", program], files[data]))
+    pairs.append(("angle_one", [riz, "angle", "1", "--dms", "--dot"],
+                  ["awk", AWK_ANGLE_ONE], None))
+    for pair in pairs:
+        name, ours, peer = pair[:3]
+        stdin = pair[3] if len(pair) > 3 else None
         ours_out = os.path.join(workdir, name + ".ours")
         peer_out = os.path.join(workdir, name + ".peer")
         figures = {"ours": [], "peer": []}
-        run(ours, ours_out, env)  # warm the page cache
-        for _ in range(runs):
-            figures["ours"].append(run(ours, ours_out, env))
-            figures["peer"].append(run(peer, peer_out, env))
+        run(ours, ours_out, env, stdin)  # warm the page cache
+        # A start-up is a millisecond or two: many runs make its median steady.
+        for _ in range(runs * 100 if name == "angle_one" else runs):
+            figures["ours"].append(run(ours, ours_out, env, stdin))
+            figures["peer"].append(run(peer, peer_out, env, stdin))
         same = filecmp.cmp(ours_out, peer_out, shallow=False)
         median = lambda side, i: statistics.median(f[i] for f in figures[side])
         print("command %s %.3f %.3f %.1f %.1f %s" % (
