@@ -46,7 +46,10 @@ FileReplacement::FileReplacement(const std::string& target, mode_t newFileMode) 
     }
   }
   struct stat existing {};
-  replacing_ = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  // Said before any work is done, rather than by the rename at the end.
+  if (exists && S_ISDIR(existing.st_mode)) fail(EISDIR, target_);
+  replacing_ = exists && S_ISREG(existing.st_mode);
   mode_ = existing.st_mode & 07777;
   // A short name beside the target, so that any name the file system accepts as
   // the target also leaves room for it, and the rename stays in one file system.

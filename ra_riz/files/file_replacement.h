@@ -23,7 +23,8 @@ class RA_RIZ_API FileReplacement {
   ///   followed: the file it names is replaced and the link stays.
   /// @param newFileMode the permission bits when there is no file to replace
   ///   (the umask is applied); a replaced file keeps its own
-  /// @throws std::system_error when the folder takes no new file
+  /// @throws std::system_error when the target is a folder or its folder takes no
+  ///   new file
   explicit FileReplacement(const std::string& target, mode_t newFileMode = 0666);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
