@@ -1,12 +1,16 @@
 // riz: the library's functions for shells and scripts.
 // Exit status: 0 success, 1 the value or operation failed, 2 wrong usage.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <new>
+#include <string_view>
 
 #include "tools/riz/commands.h"
 
@@ -30,14 +34,32 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.set_version_flag("--version", "1.7.0.3");
   int exitCode = 0;
-  riz::addParseCommand(app, exitCode);
-  riz::addAngleCommand(app, exitCode);
-  riz::addGeometryCommands(app, exitCode);
-  riz::addFileCommands(app, exitCode);
-  riz::addSettingsCommand(app, exitCode);
-  riz::addSortCommand(app, exitCode);
-  riz::addCallCommand(app, exitCode);
-  riz::addTourCommand(app, exitCode);
+  // A command sets up only its own group: a one-line command starts in the time
+  // its own options take. Help, the version and a word riz does not know get all.
+  using Add = void (*)(CLI::App&, int&);
+  struct Group {
+    std::initializer_list<std::string_view> commands;
+    Add add;
+  };
+  static const Group kGroups[] = {
+      {{"parse"}, riz::addParseCommand},
+      {{"angle"}, riz::addAngleCommand},
+      {{"bearing", "polar", "arc", "isect", "orto", "proj", "circles"}, riz::addGeometryCommands},
+      {{"charset", "dos2win", "path", "guid", "run"}, riz::addFileCommands},
+      {{"settings"}, riz::addSettingsCommand},
+      {{"sort"}, riz::addSortCommand},
+      {{"call"}, riz::addCallCommand},
+      {{"tour"}, riz::addTourCommand},
+  };
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  const auto named = std::find_if(std::begin(kGroups), std::end(kGroups), [&](const Group& g) {
+    return std::find(g.commands.begin(), g.commands.end(), first) != g.commands.end();
+  });
+  if (named != std::end(kGroups)) {
+    named->add(app, exitCode);
+  } else {
+    for (const Group& group : kGroups) group.add(app, exitCode);
+  }
   // Set last: subcommands made after it would inherit it.
   app.footer(
       "Exit status: 0 done, 1 the value or computation failed, 2 wrong usage.\n"
