@@ -12,7 +12,7 @@
 #   python3-ra-riz-qt   python-qt   its Qt 6 part, ra_riz._qt6
 #   python3-ra-riz-qt5  python-qt5  its Qt 5 part, ra_riz._qt5
 #
-# dpkg-shlibdeps finds the Debian packages of the system libraries (SQLite, ICU, Qt 6,
+# dpkg-shlibdeps finds the Debian packages of the system libraries (Qt 6,
 # the C++ runtime); the packages of this project depend on each other at exactly
 # this version. Meant for a build configured for /usr with no RPATH, as
 # scripts/package does.
@@ -58,6 +58,8 @@ endif()
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libra-riz1)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# ICU and SQLite are loaded when first used, so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libicu${RA_RIZ_ICU_MAJOR}, libsqlite3-0")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "survey-coordinate helpers for desktop applications
 RA_Riz gives Linux desktop applications that work with plane survey
@@ -86,9 +88,8 @@ store, scripted common dialogs and a sandbox for the per-user files.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libra-riz-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime testing)
-# The pkg-config file names sqlite3 and ICU for static links, which pkg-config
-# reads always.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsqlite3-dev, libicu-dev")
+# The pkg-config file names sqlite3 for static links, which pkg-config reads always.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsqlite3-dev")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
     "survey-coordinate helpers for desktop applications - development files
 RA_Riz gives Linux desktop applications that work with plane survey
