@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -29,10 +30,24 @@ const std::vector<std::size_t>& writtenBackByLastCall() { return detail::written
 
 namespace {
 
+// A type's members, or what makes them on first use.
+struct Listed {
+  std::vector<MemberInfo> members;
+  std::function<std::vector<MemberInfo>()> list;
+
+  const std::vector<MemberInfo>& get() {
+    if (list) {
+      members = list();
+      list = nullptr;
+    }
+    return members;
+  }
+};
+
 // Type name -> members. Filled as the tables' files load, read by hosts at any time.
 struct MemberLists {
   std::mutex mutex;
-  std::map<String, std::vector<MemberInfo>, std::less<>> byType;
+  std::map<String, Listed, std::less<>> byType;
 };
 MemberLists& memberLists() {
   static MemberLists lists;
@@ -74,14 +89,22 @@ void detail::recordMembers(StringView typeName, std::vector<MemberInfo> members)
   auto& lists = memberLists();
   std::lock_guard lock(lists.mutex);
   const auto [entry, added] = lists.byType.try_emplace(String(typeName));
-  if (added) entry->second = std::move(members);
+  if (added) entry->second.members = std::move(members);
+}
+
+void detail::recordMembersLater(StringView typeName,
+                                std::function<std::vector<MemberInfo>()> list) {
+  auto& lists = memberLists();
+  std::lock_guard lock(lists.mutex);
+  const auto [entry, added] = lists.byType.try_emplace(String(typeName));
+  if (added) entry->second.list = std::move(list);
 }
 
 std::vector<MemberInfo> membersOf(StringView typeName) {
   auto& lists = memberLists();
   std::lock_guard lock(lists.mutex);
   const auto found = lists.byType.find(typeName);
-  return found == lists.byType.end() ? std::vector<MemberInfo>{} : found->second;
+  return found == lists.byType.end() ? std::vector<MemberInfo>{} : found->second.get();
 }
 
 const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKind kind) {
@@ -93,7 +116,7 @@ const MemberInfo* declaredMember(StringView typeName, StringView name, InvokeKin
     return k == InvokeKind::Method || k == InvokeKind::PropertyGet;
   };
   const MemberInfo* found = nullptr;
-  for (const MemberInfo& info : type->second) {
+  for (const MemberInfo& info : type->second.get()) {
     if (!sameMemberName(info.name, name) || reads(info.kind) != reads(kind)) continue;
     if (found == nullptr || info.kind == kind) found = &info;
   }

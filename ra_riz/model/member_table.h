@@ -672,6 +672,12 @@ namespace detail {
 /// @param typeName the type's name
 /// @param members its members, in table order
 RA_RIZ_API void recordMembers(StringView typeName, std::vector<MemberInfo> members);
+/// The same, with the members made by `list` when they are first asked for: a
+/// program that never lists a type does not parse its declarations at start-up.
+/// @param typeName the type's name
+/// @param list makes its members, in table order
+RA_RIZ_API void recordMembersLater(StringView typeName,
+                                   std::function<std::vector<MemberInfo>()> list);
 }  // namespace detail
 
 /// Records a class's member table under its type name, so that membersOf finds it.
@@ -683,14 +689,16 @@ RA_RIZ_API void recordMembers(StringView typeName, std::vector<MemberInfo> membe
 /// @return true
 template <typename C>
 bool listMembers(StringView typeName, std::span<const MemberEntry<C>> table) {
-  std::vector<MemberInfo> members;
-  members.reserve(table.size());
-  for (const auto& entry : table) {
-    members.push_back({String(entry.name), entry.kind, entry.minArgs, entry.maxArgs,
-                       paramInfos(entry.params, entry.types), String(entry.result),
-                       String(entry.doc)});
-  }
-  detail::recordMembers(typeName, std::move(members));
+  detail::recordMembersLater(typeName, [table] {
+    std::vector<MemberInfo> members;
+    members.reserve(table.size());
+    for (const auto& entry : table) {
+      members.push_back({String(entry.name), entry.kind, entry.minArgs, entry.maxArgs,
+                         paramInfos(entry.params, entry.types), String(entry.result),
+                         String(entry.doc)});
+    }
+    return members;
+  });
   return true;
 }
 
