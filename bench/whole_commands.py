@@ -27,7 +27,7 @@ FILES = {"numbers": "numbers.txt", "texts": "texts.txt", "cp852_2mb": "cp852_2mb
 # awk doing what each riz batch does, the same formula and the same text.
 AWK_PI = "BEGIN { pi = atan2(0, -1) } "
 # Degrees, minutes and seconds to hundredths, as riz angle --dms --dot prints them.
-AWK_DMS = """
+AWK_DMS = r"""
 function dms(rad,   sign, h, d, m, s) {
   sign = rad < 0 ? "-" : ""; if (rad < 0) rad = -rad
   h = sprintf("%.0f", rad / pi * 180 * 360000)
@@ -36,9 +36,9 @@ function dms(rad,   sign, h, d, m, s) {
   return sprintf("%s%d\302\260 %02d' %05.2f\"", sign, d, m, s)
 }
 """
-AWK_POLAR = AWK_PI + """{ r = $3 / 200 * pi
+AWK_POLAR = AWK_PI + r"""{ r = $3 / 200 * pi
   printf "%.3f %.3f\n", $4 * sin(r) + $1, $4 * cos(r) + $2 }"""
-AWK_BEARING = AWK_PI + AWK_DMS + """{ dx = $3 - $1; dy = $4 - $2
+AWK_BEARING = AWK_PI + AWK_DMS + r"""{ dx = $3 - $1; dy = $4 - $2
   t = atan2(dx, dy); if (t < 0) t += 2 * pi
   printf "%.4f %.4f %s\n", t, sqrt(dx * dx + dy * dy), dms(t) }"""
 AWK_ANGLE = AWK_PI + AWK_DMS + "{ print dms($1) }"
