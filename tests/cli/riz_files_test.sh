@@ -106,7 +106,10 @@ full_disk() {
   ' _ "$dir" "$riz" "$work/big.bin"
 }
 result=$(full_disk 2>/dev/null)
-case $? in
+status=$?
+# Without a mount namespace of its own (no privilege for one) unshare itself fails.
+unshare -m true 2>/dev/null || status=77
+case $status in
   77) echo "skip: no tmpfs can be mounted here (full-disk checks)" ;;
   *)
     said="riz: cannot write $work/small/out.txt: No space left on device"
