@@ -153,7 +153,7 @@ def main():
             figures["peer"].append(run(peer, peer_out, env, stdin))
         same = filecmp.cmp(ours_out, peer_out, shallow=False)
         median = lambda side, i: statistics.median(f[i] for f in figures[side])
-        print("command %s %.3f %.3f %.1f %.1f %s" % (
+        print("command %s %.6f %.6f %.1f %.1f %s" % (
             name, median("ours", 0), median("peer", 0), median("ours", 1), median("peer", 1),
             "yes" if same else "no"))
         for path in (ours_out, peer_out):

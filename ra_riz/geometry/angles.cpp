@@ -127,13 +127,27 @@ Variant AngleMembers::fvRadFok(Double rad, Boolean F_P_M) const {
   const Double s = (r - m * 6000) / 100;
   if (!F_P_M) return Double{d + m / 100 + s / 10000};
   const char16_t separator = decimalSeparator();
-  String text = fromAscii(std::to_string(static_cast<Long>(d)));
+  char degrees[16];
+  const char* end = std::to_chars(degrees, degrees + sizeof degrees, static_cast<Long>(d)).ptr;
+  String text(static_cast<const char*>(degrees), end);  // digits and a sign: ASCII
+  text.reserve(text.size() + 12);
+  // Minutes and hundredths of seconds are whole numbers (0-59, 0-5999) here, so
+  // their digits are what the pictures "00" and "00.00" would print.
+  const auto minutes = static_cast<int>(m);
+  const auto hundredths = static_cast<int>(r - m * 6000);
+  const auto digit = [](int n) { return static_cast<char16_t>(u'0' + n); };
   text += kDegreeSign;
   text += u' ';
-  text += formatPicture(m, u"00", separator);
-  text += u"' ";
-  text += formatPicture(s, u"00.00", separator);
-  text += u'"';
+  text += {digit(minutes / 10),
+           digit(minutes % 10),
+           u'\'',
+           u' ',
+           digit(hundredths / 1000),
+           digit(hundredths / 100 % 10),
+           separator,
+           digit(hundredths / 10 % 10),
+           digit(hundredths % 10),
+           u'"'};
   return text;
 }
 

@@ -88,8 +88,8 @@ String formatPicture(Double value, StringView picture, char16_t decimalSeparator
   }
   const std::size_t surplus = whole.size() - static_cast<std::size_t>(integerSlots);
 
+  // Grown as it goes: the short pictures of angle text then fit in place.
   String out;
-  out.reserve(picture.size() + whole.size() + 1);
   if (value < 0 && !zero) out.push_back(u'-');
   std::size_t nextWhole = 0;
   std::size_t nextFraction = 0;
