@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace ra_riz::files {
 namespace {
@@ -36,7 +37,8 @@ std::string randomSuffix() {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& target, mode_t newFileMode) : target_(target) {
+FileReplacement::FileReplacement(std::string target, mode_t newFileMode)
+    : target_(std::move(target)) {
   // Through a link to the file it names: renaming over the link would cut it.
   struct stat link {};
   if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {

@@ -25,7 +25,7 @@ class RA_RIZ_API FileReplacement {
   ///   (the umask is applied); a replaced file keeps its own
   /// @throws std::system_error when the target is a folder or its folder takes no
   ///   new file
-  explicit FileReplacement(const std::string& target, mode_t newFileMode = 0666);
+  explicit FileReplacement(std::string target, mode_t newFileMode = 0666);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
   ~FileReplacement();
