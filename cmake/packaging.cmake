@@ -172,7 +172,7 @@ targets (ra_riz::qt5) and pkg-config file of the Qt 5 backend.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME riz)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_TOOL_DEPENDS runtime testing)
+set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
 set(CPACK_COMPONENT_TOOL_DESCRIPTION
     "survey-coordinate helpers from the command line
 riz is the command-line face of the RA_Riz library: angle conversion
