@@ -1,20 +1,23 @@
 # Debian packages, made by CPack from the install components (scripts/package):
 #
-#   libra-riz1          runtime   libra_riz.so.1
-#   libra-riz-testing1  testing   libra_riz_testing.so.1, the test doubles hosts link
+#   libra-riz2          runtime   libra_riz.so.2
+#   libra-riz-testing2  testing   libra_riz_testing.so.2, the test doubles hosts link
 #   libra-riz-dev       dev       headers, the CMake package, pkg-config files
-#   libra-riz-qt1       qt        libra_riz_qt.so.1, the Qt 6 backend
+#   libra-riz-qt2       qt        libra_riz_qt.so.2, the Qt 6 backend
 #   libra-riz-qt-dev    qt-dev    its headers, CMake targets and pkg-config file
-#   libra-riz-qt5-1     qt5       libra_riz_qt5.so.1, the Qt 5 backend
+#   libra-riz-qt5-2     qt5       libra_riz_qt5.so.2, the Qt 5 backend
 #   libra-riz-qt5-dev   qt5-dev   its headers, CMake targets and pkg-config file
 #   riz                 tool      the riz command, its manual page and completion
 #   python3-ra-riz      python    the Python package ra_riz (when the module is built)
 #   python3-ra-riz-qt   python-qt   its Qt 6 part, ra_riz._qt6
 #   python3-ra-riz-qt5  python-qt5  its Qt 5 part, ra_riz._qt5
 #
-# dpkg-shlibdeps finds the Debian packages of the system libraries (Qt 6,
-# the C++ runtime); the packages of this project depend on each other at exactly
-# this version. Meant for a build configured for /usr with no RPATH, as
+# A library package is named after its soname's number, the library's ABI version
+# (ra_riz/CMakeLists.txt), so that packages of two ABIs install side by side and a
+# host keeps the one it was built against. dpkg-shlibdeps finds the Debian packages
+# of the system libraries it links (Qt 6, the C++ runtime); the packages of this
+# project depend on each other at exactly this version. Meant for a build
+# configured for /usr with no RPATH, as
 # scripts/package does.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ra-riz)
@@ -31,6 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
 # A package of the Qt 5 backend pulls Qt 5 only, one of the Qt 6 backend Qt 6 only:
 # each links its own Qt and nothing of the other.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# Each library package's shlibs file says from which version its symbols are there:
+# a host built against this one runs on any later package of the same soname, which
+# scripts/check-abi keeps compatible.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_STRIP_FILES ON)
 # Copyright, changelog and the compressed manual page go in last; the library
@@ -38,6 +45,17 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/finish.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/triggers.cmake)
 set(CPACK_RA_RIZ_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
+
+# The package name of a library: its name, and its ABI version after a dash when the
+# name ends in a digit (libra-riz-qt5-2), as Debian names library packages.
+function(ra_riz_library_package out target stem)
+  get_target_property(abi ${target} SOVERSION)
+  if(stem MATCHES "[0-9]$")
+    set(${out} ${stem}-${abi} PARENT_SCOPE)
+  else()
+    set(${out} ${stem}${abi} PARENT_SCOPE)
+  endif()
+endfunction()
 
 set(CPACK_COMPONENTS_ALL runtime testing dev tool)
 if(TARGET ra_riz_qt)
@@ -56,7 +74,7 @@ if(TARGET ra_riz_python_qt5)
   list(APPEND CPACK_COMPONENTS_ALL python-qt5)
 endif()
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libra-riz1)
+ra_riz_library_package(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ra_riz libra-riz)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 # ICU and SQLite are loaded when first used, so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libicu${RA_RIZ_ICU_MAJOR}, libsqlite3-0")
@@ -72,7 +90,7 @@ files and processes, and the common dialogs.
 .
 This package contains the shared library.")
 
-set(CPACK_DEBIAN_TESTING_PACKAGE_NAME libra-riz-testing1)
+ra_riz_library_package(CPACK_DEBIAN_TESTING_PACKAGE_NAME ra_riz_testing libra-riz-testing)
 set(CPACK_DEBIAN_TESTING_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_TESTING_DEPENDS runtime)
 set(CPACK_COMPONENT_TESTING_DESCRIPTION
@@ -99,7 +117,9 @@ sorting, files and dialogs.
 This package contains the C++20 headers, the CMake package
 (find_package(ra_riz)) and the pkg-config files.")
 
-set(CPACK_DEBIAN_QT_PACKAGE_NAME libra-riz-qt1)
+if(TARGET ra_riz_qt)
+  ra_riz_library_package(CPACK_DEBIAN_QT_PACKAGE_NAME ra_riz_qt libra-riz-qt)
+endif()
 set(CPACK_DEBIAN_QT_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_QT_DEPENDS runtime)
 set(CPACK_COMPONENT_QT_DESCRIPTION
@@ -124,7 +144,9 @@ sorting, files and dialogs.
 This package contains the headers, CMake targets (ra_riz::qt) and
 pkg-config file of the Qt 6 backend.")
 
-set(CPACK_DEBIAN_QT5_PACKAGE_NAME libra-riz-qt5-1)
+if(TARGET ra_riz_qt5)
+  ra_riz_library_package(CPACK_DEBIAN_QT5_PACKAGE_NAME ra_riz_qt5 libra-riz-qt5)
+endif()
 set(CPACK_DEBIAN_QT5_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_QT5_DEPENDS runtime)
 set(CPACK_COMPONENT_QT5_DESCRIPTION
@@ -152,7 +174,7 @@ targets (ra_riz::qt5) and pkg-config file of the Qt 5 backend.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME riz)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_TOOL_DEPENDS runtime testing)
+set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
 set(CPACK_COMPONENT_TOOL_DESCRIPTION
     "survey-coordinate helpers from the command line
 riz is the command-line face of the RA_Riz library: angle conversion

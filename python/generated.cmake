@@ -14,3 +14,7 @@ add_custom_command(
 add_custom_target(ra_riz_python_classes ALL DEPENDS ${ra_riz_generated})
 install(FILES ${ra_riz_generated} DESTINATION ${RA_RIZ_PYTHON_INSTALL_DIR}/ra_riz
         COMPONENT python)
+
+# Everything the Python package is made of, for the build of pip install (setup.py).
+add_custom_target(ra_riz_python_package)
+add_dependencies(ra_riz_python_package ra_riz_python_classes ${ra_riz_python_qt_targets})

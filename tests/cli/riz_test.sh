@@ -331,13 +331,22 @@ fi
 
 # The version and the tour for newcomers.
 check "version" 0 "1.7.0.3" -- --version
-tour=$("$riz" tour 2>/dev/null </dev/null)
+tour_box=$(mktemp)
+tour=$("$riz" tour 2>"$tour_box" </dev/null)
 if [ $? = 0 ] && [[ "$tour" == *"TŐKÖRÓS"* && "$tour" == *"restored at 1500, 900"* && "$tour" == *"A20 K7 P1 P12 P2 P3"* ]]; then
   passed=$((passed + 1))
 else
   failed=$((failed + 1))
   printf 'FAIL tour: [%s]\n' "$tour"
 fi
+# Its box is the one every command shows, on stderr; riz links no test double.
+if grep -q -- "- 65231o -" "$tour_box" && ! ldd "$riz" | grep -q ra_riz_testing; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  printf 'FAIL tour: box [%s], links [%s]\n' "$(cat "$tour_box")" "$(ldd "$riz" | grep ra_riz)"
+fi
+rm -f "$tour_box"
 
 # A surveyor's day: each case the way a person meets it, with the sound answer.
 expect() {  # expect NAME EXPECTED-EXIT EXPECTED-STDOUT EXPECTED-STDERR-PART -- ARGS...
