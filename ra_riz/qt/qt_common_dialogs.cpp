@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -35,21 +36,37 @@ QWidget* ownerWidget(Long owner) {
 
 // "description NUL pattern NUL ... NUL NUL" as Qt name filters. Patterns are
 // separated by ";" on the desktop and by blanks in Qt; "*.*" means every file
-// there, while here it would ask for a dot.
+// there, while here it would ask for a dot. Qt reads the patterns from the last
+// parentheses and, with HideNameFilterDetails, shows what stands before them: the
+// description as given when it shows its patterns already, else with them.
 QStringList nameFilters(const String& list) {
   QStringList filters;
   const QStringList parts = toQString(list).split(QChar(u'\0'));
   for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
     QStringList patterns;
+    bool shown = true;
     for (QString p : parts[i + 1].split(QChar(u';'))) {
       p = p.trimmed();
+      if (p.isEmpty()) continue;
+      shown = shown && parts[i].contains(p);
       if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
-      if (!p.isEmpty()) patterns << p;
+      patterns << p;
     }
-    if (patterns.isEmpty()) patterns << QStringLiteral("*");
-    filters << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+    if (patterns.isEmpty()) {
+      patterns << QStringLiteral("*");
+      shown = false;
+    }
+    const QString qtPatterns = QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+    filters << parts[i] + (shown ? QString() : qtPatterns) + qtPatterns;
   }
   return filters;
+}
+
+// What the dialog shows of a filter with HideNameFilterDetails: all before the last
+// parentheses, blanks simplified.
+QString shownName(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(u'(');
+  return (open < 0 ? filter : filter.left(open)).simplified();
 }
 
 QColor fromColorRef(Long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -136,6 +153,7 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
                                                        : QFileDialog::AnyFile);
     }
     dialog.setOption(QFileDialog::DontResolveSymlinks, has(flags, OFN_NODEREFERENCELINKS));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!request.title.empty()) dialog.setWindowTitle(toQString(request.title));
     if (!request.initialDir.empty()) dialog.setDirectory(toQString(request.initialDir));
     QString suffix = toQString(request.defaultExt);
@@ -179,8 +197,15 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
         QFileInfo(files.front()).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
       reply.flags |= OFN_EXTENSIONDIFFERENT;
     }
-    reply.filterIndex =
-        filters.isEmpty() ? 0 : static_cast<Long>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    // The dialog names the filter as it shows it, without the patterns it hides.
+    const QString selected = dialog.selectedNameFilter();
+    reply.filterIndex = 0;
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+      if (filters[i] == selected || shownName(filters[i]) == selected) {
+        reply.filterIndex = static_cast<Long>(i + 1);
+        break;
+      }
+    }
     reply.returnValue = 1;
     return reply;
   });
@@ -225,6 +250,14 @@ FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
     initial.setItalic(request.font.italic != 0);
     initial.setUnderline(request.font.underline != 0);
     initial.setStrikeOut(request.font.strikeOut != 0);
+    // The dialog picks its style by name and, failing a match (a regular face named
+    // "Book", say), takes the family's first style, which may be slanted: name the
+    // face the font resolves to, so that OK without a change gives back the font.
+    const QFontInfo resolved(initial);
+    if (!resolved.styleName().isEmpty()) {
+      initial.setFamily(resolved.family());
+      initial.setStyleName(resolved.styleName());
+    }
 
     QFontDialog dialog(initial, ownerWidget(request.owner));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
