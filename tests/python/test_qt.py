@@ -141,6 +141,29 @@ def test_a_window_restored_before_show_comes_back_at_its_saved_size(app, remembe
         window.close()
 
 
+def test_a_first_launch_keeps_the_natural_size_on_the_screen(app, remembered):
+    # Nothing stored: the window is placed at the screen's corner, title bar and
+    # all, at the size its layout asks for; what is saved is that frame, not a
+    # frame read before the window was framed.
+    import ra_riz.qt
+    mix = ra_riz.clsMix()
+    window = QtWidgets.QWidget()
+    window.setObjectName("frmFirst")
+    layout = QtWidgets.QVBoxLayout(window)
+    layout.addWidget(QtWidgets.QLabel("A label wide enough to give the window a size"))
+    natural = window.sizeHint()
+    mix.fLoadFormPos(ra_riz.qt.form_for(window))
+    shown(window, app)
+    area = app.primaryScreen().availableGeometry()
+    assert window.frameGeometry().top() >= area.top()
+    assert window.frameGeometry().left() >= area.left()
+    assert window.size() == natural
+    mix.fSaveFormPos(ra_riz.qt.form_for(window))
+    twips = 1440 / app.primaryScreen().logicalDotsPerInchX()
+    assert remembered.stored[("frmFirst", "Width")] == round(window.frameGeometry().width() * twips)
+    window.close()
+
+
 def test_a_deleted_widget_is_error_424(app, remembered):
     import ra_riz.qt
     sip = importlib.import_module(BINDING + ".sip")
