@@ -1,6 +1,10 @@
 #include "ra_riz/qt/install.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include "ra_riz/qt/internal/open_windows.h"
 
 #include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_screen.h"
@@ -8,6 +12,39 @@
 #include "ra_riz/services/services.h"
 
 namespace ra_riz::qt {
+namespace {
+
+// The library's open windows, innermost last; touched on the GUI thread only.
+std::vector<QPointer<QDialog>>& openWindows() {
+  static std::vector<QPointer<QDialog>> windows;
+  return windows;
+}
+
+}  // namespace
+
+OpenWindow::OpenWindow(QDialog& dialog) : dialog_(&dialog) { openWindows().push_back(dialog_); }
+
+OpenWindow::~OpenWindow() {
+  auto& windows = openWindows();
+  // This one, and those already gone.
+  windows.erase(std::remove_if(windows.begin(), windows.end(),
+                               [this](const QPointer<QDialog>& w) { return !w || w == dialog_; }),
+                windows.end());
+}
+
+bool libraryWindowOpen() {
+  const auto& windows = openWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [](const QPointer<QDialog>& w) { return w && w->isVisible(); });
+}
+
+void closeLibraryWindows() {
+  // Innermost first: a box shown from another box's wait ends before its caller.
+  const std::vector<QPointer<QDialog>> windows = openWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (*it) (*it)->done(0);
+  }
+}
 
 void install() {
   platform::install(std::shared_ptr<UserInterface>(std::make_shared<QtUserInterface>()));

@@ -13,4 +13,14 @@ namespace ra_riz::qt {
 /// services; the other services stay as they are.
 RA_RIZ_API void install();
 
+/// Whether one of the library's windows (a message box, the check-all box, a
+/// common dialog) is shown now. GUI thread only.
+/// @return true while one is open
+RA_RIZ_API bool libraryWindowOpen();
+
+/// Closes every library window that is open, each as dismissed without an answer
+/// (as by Escape, even where Escape is refused): the call that showed it returns.
+/// For a host that stops on Ctrl-C. GUI thread only.
+RA_RIZ_API void closeLibraryWindows();
+
 }  // namespace ra_riz::qt

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "ra_riz/qt/internal/gui_thread.h"
+#include "ra_riz/qt/internal/open_windows.h"
 #include "ra_riz/qt/qt_compat.h"
 #include "ra_riz/qt/qt_strings.h"
 
@@ -139,6 +140,7 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
   return onGuiThread([&] {
     FileDialogReply reply;
     QFileDialog dialog(ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     // Qt's own dialog, the same on every desktop and drivable by the host's tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const Long flags = request.flags;
@@ -219,6 +221,7 @@ ColorDialogReply QtCommonDialogs::colorDialog(const ColorDialogRequest& request)
                                    fromColorRef(request.customColors[static_cast<std::size_t>(i)]));
     }
     QColorDialog dialog(ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (has(request.flags, CC_RGBINIT)) dialog.setCurrentColor(fromColorRef(request.color));
     const bool chosen = dialog.exec() == QDialog::Accepted;
@@ -260,6 +263,8 @@ FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
     }
 
     QFontDialog dialog(initial, ownerWidget(request.owner));
+
+    const OpenWindow shown(dialog);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::MonospacedFonts, has(request.flags, CF_FIXEDPITCHONLY));
     dialog.setOption(QFontDialog::ScalableFonts,
@@ -290,6 +295,7 @@ PrintDialogReply QtCommonDialogs::printDialog(const PrintDialogRequest& request)
     const Long flags = request.flags;
     QPrinter printer;
     QPrintDialog dialog(&printer, ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
     if (!has(flags, PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
@@ -343,6 +349,7 @@ PageSetupReply QtCommonDialogs::pageSetupDialog(const PageSetupRequest& request)
                              unit);
     }
     QPageSetupDialog dialog(&printer, ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     if (dialog.exec() != QDialog::Accepted) return reply;
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(unit);

@@ -76,6 +76,26 @@ def test_a_box_asked_from_a_python_thread_is_answered_on_the_gui_thread(app):
     assert result == {"answer": True}
 
 
+@pytest.mark.parametrize("show", [
+    lambda mix: mix.msgBoxWithChkAll("Stop with Ctrl-C", "", True, "", 2, "A", "B", "", 1, False),
+    lambda mix: mix.fAreYouSure("Stop with Ctrl-C?", "", True),
+], ids=["check-all box without Escape", "message box"])
+def test_ctrl_c_closes_an_open_box_and_raises_keyboard_interrupt(app, show):
+    # Sent from another thread, as a terminal would: no Python runs in Qt's loop.
+    import signal
+    import threading
+    before = signal.signal(signal.SIGINT, signal.default_int_handler)
+    timer = threading.Timer(0.5, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            show(ra_riz.clsMix())
+        assert QtWidgets.QApplication.activeModalWidget() is None
+    finally:
+        timer.cancel()
+        signal.signal(signal.SIGINT, before)
+
+
 # ---- window positions --------------------------------------------------------
 
 
