@@ -95,9 +95,15 @@ class _Frame:
             return self.wanted
         left, top, right, bottom = self.margins()
         f = self.widget.frameGeometry()
+        width, height = f.width(), f.height()
+        resized = self.widget.testAttribute(
+            _enum(self.core.Qt, "WidgetAttribute", "WA_Resized"))
+        if not self.widget.isVisible() and not resized:
+            # Not shown nor sized yet: it will show at its natural size, not Qt's default.
+            width, height = self.natural[0] + left + right, self.natural[1] + top + bottom
         least = self.widget.minimumSizeHint().expandedTo(self.widget.minimumSize())
-        return (f.x(), f.y(), max(f.width(), least.width() + left + right),
-                max(f.height(), least.height() + top + bottom))
+        return (f.x(), f.y(), max(width, least.width() + left + right),
+                max(height, least.height() + top + bottom))
 
     def want(self, frame: _Tuple[int, int, int, int]) -> None:
         self.wanted = frame
