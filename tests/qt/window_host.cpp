@@ -9,6 +9,9 @@
 //       --store writes a frame (twips) to the settings first, as an earlier run would.
 //   window_host checkall PROMPT_WORDS CHECK COUNT DEFAULT ESC CAPTION...
 //       the check-all box; prints "box X Y W H" once shown, then "result N".
+//   window_host screenshots DIR
+//       each library window in turn, photographed from the screen with its frame
+//       as the window manager drew it: DIR/NAME-qtN.png (for scripts/screenshot).
 // The settings live where RA_RIZ_SETTINGS points; CLOSE_FILE names the close file.
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,14 +20,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "ra_riz/qt/form_adapter.h"
 #include "ra_riz/qt/install.h"
+#include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_strings.h"
 #include "ra_riz/ra_riz.h"
 
@@ -122,6 +130,78 @@ int checkAll(int argc, char** argv) {
   return 0;
 }
 
+// The screen's pixels under the frame of w: what a person sees, frame included.
+bool photograph(QWidget* w, const QString& dir, const QString& name) {
+  if (w == nullptr) return false;
+  const QRect r = w->frameGeometry();
+  const QPixmap shot = w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+  return shot.save(QStringLiteral("%1/%2-qt%3.png").arg(dir, name).arg(QT_VERSION_MAJOR));
+}
+
+int screenshots(const QString& dir) {
+  int failures = 0;
+  // Photographs the library window that the next call shows, once it has been up
+  // a while (the window manager frames it, a dialog fills in), then closes it.
+  auto next = [&](const char* name) {
+    auto* poll = new QTimer(qApp);
+    auto* ticks = new std::pair<int, int>(0, 0);  // shown, waited
+    QObject::connect(poll, &QTimer::timeout, [&failures, &dir, poll, ticks, name] {
+      QWidget* w = QApplication::activeModalWidget();
+      const bool up = w != nullptr && w->isVisible();
+      if (up && ++ticks->first < 8) return;
+      if (!up && ++ticks->second < 100) return;  // not shown yet: at most 10 s
+      if (!photograph(up ? w : nullptr, dir, QString::fromLatin1(name))) ++failures;
+      qt::closeLibraryWindows();
+      poll->stop();
+      poll->deleteLater();
+      delete ticks;
+    });
+    poll->start(100);
+  };
+  const auto mix = clsMix::create();
+  next("message-box");
+  mix->fAreYouSure(u"Overwrite point 1002?", u"Import", true);
+  next("check-all");
+  mix->msgBoxWithChkAll(u"Point 1002 exists. Overwrite it?", u"Import", true, u"&Same for all", 3,
+                        u"&Yes", u"&No", u"&Stop", 1, true);
+  next("check-all-long");
+  String prompt;
+  for (int i = 0; i < 40; ++i) prompt += u"Fel\u00FCl\u00EDrja a pontot? ";
+  mix->msgBoxWithChkAll(prompt, u"Import", true, u"&Mindegyikre", 2,
+                        u"Fel\u00FCl\u00EDr\u00E1s mindegyikre", u"Kihagy\u00E1s", u"", 1, true);
+  qt::QtCommonDialogs dialogs;
+  next("file-dialog");
+  FileDialogRequest file;
+  file.filter = String(u"Pontlist\u00E1k (*.txt)\0*.txt\0Minden f\u00E1jl (*.*)\0*.*\0\0", 48);
+  file.fileBuffer.assign(260, u'\0');
+  file.titleBuffer.assign(260, u'\0');
+  // A folder of the user's point lists, not wherever this runs.
+  QTemporaryDir folder;
+  for (const char* name : {"1021-sokszog.txt", "alappontok.txt", "felmeres.dat"}) {
+    QFile(folder.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+  }
+  file.initialDir = qt::fromQString(folder.path());
+  dialogs.fileDialog(file);
+  next("font-dialog");
+  FontDialogRequest font;
+  font.font.faceName = u"DejaVu Sans";
+  font.pointSize = 100;
+  dialogs.fontDialog(font);
+  next("color-dialog");
+  dialogs.colorDialog(ColorDialogRequest{});
+  // A host's own window, restored by the library, with its frame.
+  {
+    Host host;
+    host.show();
+    QTimer::singleShot(1500, [&] {
+      if (!photograph(&host, dir, QStringLiteral("host-window"))) ++failures;
+      host.close();
+    });
+    QApplication::exec();
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +210,9 @@ int main(int argc, char** argv) {
   clsComponent::global()->sAppTitle(u"RaRizWindowHost");
   if (argc >= 2 && QByteArray(argv[1]) == "form") return form(app, argc, argv);
   if (argc >= 2 && QByteArray(argv[1]) == "checkall") return checkAll(argc, argv);
+  if (argc >= 3 && QByteArray(argv[1]) == "screenshots") {
+    return screenshots(QString::fromLocal8Bit(argv[2]));
+  }
   std::fprintf(stderr, "usage: window_host form|checkall ...\n");
   return 2;
 }
