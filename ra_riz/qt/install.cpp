@@ -68,9 +68,10 @@ bool libraryWindowOpen() {
 
 void closeLibraryWindows() {
   // Innermost first: a box shown from another box's wait ends before its caller.
-  const std::vector<QPointer<QDialog>> windows = openWindows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (*it) (*it)->done(0);
+  std::vector<QPointer<QDialog>> windows = openWindows();
+  std::reverse(windows.begin(), windows.end());
+  for (const QPointer<QDialog>& window : windows) {
+    if (window) window->done(0);
   }
 }
 
