@@ -122,6 +122,8 @@ if(TARGET ra_riz_qt)
 endif()
 set(CPACK_DEBIAN_QT_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_QT_DEPENDS runtime)
+# Qt's own texts in the library's language: the backend loads them.
+set(CPACK_DEBIAN_QT_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_QT_DESCRIPTION
     "survey-coordinate helpers for desktop applications - Qt 6 backend
 RA_Riz gives Linux desktop applications that work with plane survey
@@ -149,6 +151,7 @@ if(TARGET ra_riz_qt5)
 endif()
 set(CPACK_DEBIAN_QT5_PACKAGE_SECTION libs)
 set(CPACK_COMPONENT_QT5_DEPENDS runtime)
+set(CPACK_DEBIAN_QT5_PACKAGE_DEPENDS "qttranslations5-l10n")
 set(CPACK_COMPONENT_QT5_DESCRIPTION
     "survey-coordinate helpers for desktop applications - Qt 5 backend
 RA_Riz gives Linux desktop applications that work with plane survey

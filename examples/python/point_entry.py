@@ -175,6 +175,13 @@ class BoxAnswerer:
         text = box.text() if isinstance(box, QtWidgets.QMessageBox) else ""
         self.seen.append((box.windowTitle(), text))
         buttons = {b.text().replace("&", ""): b for b in box.findChildren(QtWidgets.QPushButton)}
+        if isinstance(box, QtWidgets.QMessageBox):
+            # Qt's own buttons by their role: their captions follow the language.
+            for button in box.buttons():
+                role = box.standardButton(button)
+                for name in ("Yes", "No", "Ok"):
+                    if role == getattr(QtWidgets.QMessageBox.StandardButton, name):
+                        buttons[name.upper() if name == "Ok" else name] = button
         if self.button in buttons:
             buttons[self.button].click()
         else:  # unexpected: closed, so that the test goes on and reports it

@@ -2,9 +2,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "ra_riz/qt/internal/units.h"
 #include "ra_riz/qt/qt_strings.h"
@@ -42,7 +46,7 @@ CheckAllDialog::CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX,
   for (int i = 0; i < 3; ++i) {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("cmd%1").arg(i));
-    // The focused button shows as the one Enter presses; there is no fixed default.
+    // A focused button shows as the one Enter presses, as in Qt's message boxes.
     button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this, [this, i] {
       if (box_.buttonPressed(i)) closeByCode();
@@ -58,7 +62,6 @@ CheckAllDialog::CheckAllDialog(dialogs::CheckAllBox& box, Double twipsPerPixelX,
 }
 
 void CheckAllDialog::layOut() {
-  const QSize labelSize = label_->sizeHint();
   // The platform window knows its frame once it exists; where a window manager
   // decorates only on mapping, the frame reads 0 here.
   create();
@@ -66,9 +69,37 @@ void CheckAllDialog::layOut() {
   const QRect inner = geometry();
   const Double frameWidth = pixelsToTwips(frame.width() - inner.width(), tx_);
   const Double frameHeight = pixelsToTwips(frame.height() - inner.height(), ty_);
+  const auto& layout = box_.layout();
+
+  // A first pass gives the captions; each button then grows to fit its own.
+  QSize labelSize = label_->sizeHint();
   box_.sizeWindow(pixelsToTwips(labelSize.width(), tx_), pixelsToTwips(labelSize.height(), ty_),
                   frameHeight);
-  const auto& layout = box_.layout();
+  box_.placeControls(layout.windowWidth - frameWidth, layout.windowHeight - frameHeight);
+  std::array<Double, 3> buttonWidths{};
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setText(toQString(layout.buttons[i].caption));
+    buttonWidths[i] = pixelsToTwips(buttons_[i]->sizeHint().width(), tx_);
+  }
+  box_.sizeWindow(pixelsToTwips(labelSize.width(), tx_), pixelsToTwips(labelSize.height(), ty_),
+                  frameHeight, buttonWidths);
+
+  // A prompt that would make the window wider than the screen wraps to fit it.
+  const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    // A frame not known yet is taken as a window manager's usual borders.
+    const int framePixels = frame.width() > inner.width() ? frame.width() - inner.width() : 16;
+    const int available = screen->availableGeometry().width() - framePixels;
+    if (twipsToPixels(layout.windowWidth - frameWidth, tx_) > available) {
+      const int labelWidth = std::max(available - twipsToPixels(200, tx_), 1);
+      label_->setWordWrap(true);
+      labelSize = QSize(labelWidth, label_->heightForWidth(labelWidth));
+      box_.sizeWindow(pixelsToTwips(labelSize.width(), tx_), pixelsToTwips(labelSize.height(), ty_),
+                      frameHeight, buttonWidths);
+    }
+  }
+
   setFixedSize(twipsToPixels(layout.windowWidth - frameWidth, tx_),
                twipsToPixels(layout.windowHeight - frameHeight, ty_));
   // The model places the controls in the inner size the window actually took.
@@ -87,12 +118,17 @@ void CheckAllDialog::layOut() {
     place(buttons_[i], layout.buttons[i]);
     buttons_[i]->setText(toQString(layout.buttons[i].caption));
   }
-  buttons_[static_cast<std::size_t>(box_.focusOnActivate())]->setFocus(Qt::OtherFocusReason);
+  // The requested button is the dialog's default: drawn so, and Enter presses it
+  // wherever the focus is but on another button (which, focused, is the default).
+  defaultButton()->setDefault(true);
+  defaultButton()->setFocus(Qt::OtherFocusReason);
 }
 
-void CheckAllDialog::focusDefault() {
-  buttons_[static_cast<std::size_t>(box_.focusOnActivate())]->setFocus(Qt::ActiveWindowFocusReason);
+QPushButton* CheckAllDialog::defaultButton() const {
+  return buttons_[static_cast<std::size_t>(box_.focusOnActivate())];
 }
+
+void CheckAllDialog::focusDefault() { defaultButton()->setFocus(Qt::ActiveWindowFocusReason); }
 
 bool CheckAllDialog::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) focusDefault();
@@ -119,10 +155,10 @@ bool CheckAllDialog::eventFilter(QObject* watched, QEvent* e) {
     }
     // Escape that the model refuses must not reach the dialog's own reject.
     if (key->key() == Qt::Key_Escape) return true;
-    // Enter presses the focused button and nothing else: on the check box it must
-    // not fall through to QDialog, which would look for a default button.
+    // Enter presses the focused button, or from the check box the default one.
     if (isEnter(*key)) {
-      if (auto* button = qobject_cast<QPushButton*>(watched)) button->click();
+      auto* button = qobject_cast<QPushButton*>(watched);
+      (button != nullptr ? button : defaultButton())->click();
       return true;
     }
   }
@@ -134,7 +170,11 @@ void CheckAllDialog::keyPressEvent(QKeyEvent* e) {
     closeByCode();
     return;
   }
-  if (e->key() == Qt::Key_Escape || isEnter(*e)) {
+  if (isEnter(*e)) {
+    defaultButton()->click();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) {
     e->accept();
     return;
   }

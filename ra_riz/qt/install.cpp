@@ -1,6 +1,16 @@
 #include "ra_riz/qt/install.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "ra_riz/frame/messages.h"
+#include "ra_riz/qt/internal/open_windows.h"
+#include "ra_riz/qt/qt_compat.h"
 
 #include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_screen.h"
@@ -8,11 +18,68 @@
 #include "ra_riz/services/services.h"
 
 namespace ra_riz::qt {
+namespace {
+
+// The library's open windows, innermost last; touched on the GUI thread only.
+std::vector<QPointer<QDialog>>& openWindows() {
+  static std::vector<QPointer<QDialog>> windows;
+  return windows;
+}
+
+// Qt's own texts (OK, Cancel, the common dialogs) in the library's language, so
+// that one box does not speak two. A host whose Qt texts are translated already
+// (it installed Qt's translations, or its own) keeps them.
+void loadQtTranslations() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  if (QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel")) return;
+  static constexpr std::pair<Long, const char*> kCodes[] = {
+      {1038, "hu"}, {1066, "vi"}, {2074, "sr"}, {1048, "ro"}};
+  Long language = frame::currentMessageLanguage();
+  if (language == 0) language = 1038;  // the library's language before any is chosen
+  for (const auto& [id, code] : kCodes) {
+    if (id != language) continue;
+    auto* translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_") + QLatin1String(code), translationsPath())) {
+      QCoreApplication::installTranslator(translator);
+    } else {
+      delete translator;  // not installed: Qt's English stays
+    }
+  }
+}
+
+}  // namespace
+
+OpenWindow::OpenWindow(QDialog& dialog) : dialog_(&dialog) { openWindows().push_back(dialog_); }
+
+OpenWindow::~OpenWindow() {
+  auto& windows = openWindows();
+  // This one, and those already gone.
+  windows.erase(std::remove_if(windows.begin(), windows.end(),
+                               [this](const QPointer<QDialog>& w) { return !w || w == dialog_; }),
+                windows.end());
+}
+
+bool libraryWindowOpen() {
+  const auto& windows = openWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [](const QPointer<QDialog>& w) { return w && w->isVisible(); });
+}
+
+void closeLibraryWindows() {
+  // Innermost first: a box shown from another box's wait ends before its caller.
+  std::vector<QPointer<QDialog>> windows = openWindows();
+  std::reverse(windows.begin(), windows.end());
+  for (const QPointer<QDialog>& window : windows) {
+    if (window) window->done(0);
+  }
+}
 
 void install() {
   platform::install(std::shared_ptr<UserInterface>(std::make_shared<QtUserInterface>()));
   platform::install(std::shared_ptr<const Screen>(std::make_shared<QtScreen>()));
   platform::install(std::shared_ptr<CommonDialogs>(std::make_shared<QtCommonDialogs>()));
+  loadQtTranslations();
 }
 
 }  // namespace ra_riz::qt

@@ -10,7 +10,21 @@
 namespace ra_riz::qt {
 
 /// Installs the Qt user interface, screen and common dialogs as the library's
-/// services; the other services stay as they are.
+/// services; the other services stay as they are. Loads Qt's own translations
+/// (qtbase_*.qm, Debian's qttranslations5-l10n or qt6-translations-l10n) for the
+/// library's language on the calling thread, Hungarian until one is chosen, so
+/// that Qt's standard buttons and dialogs speak it too; a host whose Qt texts are
+/// translated already (it installed a translator of its own first) keeps them.
 RA_RIZ_API void install();
+
+/// Whether one of the library's windows (a message box, the check-all box, a
+/// common dialog) is shown now. GUI thread only.
+/// @return true while one is open
+RA_RIZ_API bool libraryWindowOpen();
+
+/// Closes every library window that is open, each as dismissed without an answer
+/// (as by Escape, even where Escape is refused): the call that showed it returns.
+/// For a host that stops on Ctrl-C. GUI thread only.
+RA_RIZ_API void closeLibraryWindows();
 
 }  // namespace ra_riz::qt

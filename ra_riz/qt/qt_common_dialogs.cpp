@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "ra_riz/qt/internal/gui_thread.h"
+#include "ra_riz/qt/internal/open_windows.h"
 #include "ra_riz/qt/qt_compat.h"
 #include "ra_riz/qt/qt_strings.h"
 
@@ -35,21 +37,37 @@ QWidget* ownerWidget(Long owner) {
 
 // "description NUL pattern NUL ... NUL NUL" as Qt name filters. Patterns are
 // separated by ";" on the desktop and by blanks in Qt; "*.*" means every file
-// there, while here it would ask for a dot.
+// there, while here it would ask for a dot. Qt reads the patterns from the last
+// parentheses and, with HideNameFilterDetails, shows what stands before them: the
+// description as given when it shows its patterns already, else with them.
 QStringList nameFilters(const String& list) {
   QStringList filters;
   const QStringList parts = toQString(list).split(QChar(u'\0'));
   for (qsizetype i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2) {
     QStringList patterns;
+    bool shown = true;
     for (QString p : parts[i + 1].split(QChar(u';'))) {
       p = p.trimmed();
+      if (p.isEmpty()) continue;
+      shown = shown && parts[i].contains(p);
       if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
-      if (!p.isEmpty()) patterns << p;
+      patterns << p;
     }
-    if (patterns.isEmpty()) patterns << QStringLiteral("*");
-    filters << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+    if (patterns.isEmpty()) {
+      patterns << QStringLiteral("*");
+      shown = false;
+    }
+    const QString qtPatterns = QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+    filters << parts[i] + (shown ? QString() : qtPatterns) + qtPatterns;
   }
   return filters;
+}
+
+// What the dialog shows of a filter with HideNameFilterDetails: all before the last
+// parentheses, blanks simplified.
+QString shownName(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(u'(');
+  return (open < 0 ? filter : filter.left(open)).simplified();
 }
 
 QColor fromColorRef(Long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -122,6 +140,7 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
   return onGuiThread([&] {
     FileDialogReply reply;
     QFileDialog dialog(ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     // Qt's own dialog, the same on every desktop and drivable by the host's tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const Long flags = request.flags;
@@ -136,6 +155,7 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
                                                        : QFileDialog::AnyFile);
     }
     dialog.setOption(QFileDialog::DontResolveSymlinks, has(flags, OFN_NODEREFERENCELINKS));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!request.title.empty()) dialog.setWindowTitle(toQString(request.title));
     if (!request.initialDir.empty()) dialog.setDirectory(toQString(request.initialDir));
     QString suffix = toQString(request.defaultExt);
@@ -179,8 +199,15 @@ FileDialogReply QtCommonDialogs::fileDialog(const FileDialogRequest& request) {
         QFileInfo(files.front()).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
       reply.flags |= OFN_EXTENSIONDIFFERENT;
     }
-    reply.filterIndex =
-        filters.isEmpty() ? 0 : static_cast<Long>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    // The dialog names the filter as it shows it, without the patterns it hides.
+    const QString selected = dialog.selectedNameFilter();
+    reply.filterIndex = 0;
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+      if (filters[i] == selected || shownName(filters[i]) == selected) {
+        reply.filterIndex = static_cast<Long>(i + 1);
+        break;
+      }
+    }
     reply.returnValue = 1;
     return reply;
   });
@@ -194,6 +221,7 @@ ColorDialogReply QtCommonDialogs::colorDialog(const ColorDialogRequest& request)
                                    fromColorRef(request.customColors[static_cast<std::size_t>(i)]));
     }
     QColorDialog dialog(ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (has(request.flags, CC_RGBINIT)) dialog.setCurrentColor(fromColorRef(request.color));
     const bool chosen = dialog.exec() == QDialog::Accepted;
@@ -225,8 +253,18 @@ FontDialogReply QtCommonDialogs::fontDialog(const FontDialogRequest& request) {
     initial.setItalic(request.font.italic != 0);
     initial.setUnderline(request.font.underline != 0);
     initial.setStrikeOut(request.font.strikeOut != 0);
+    // The dialog picks its style by name and, failing a match (a regular face named
+    // "Book", say), takes the family's first style, which may be slanted: name the
+    // face the font resolves to, so that OK without a change gives back the font.
+    const QFontInfo resolved(initial);
+    if (!resolved.styleName().isEmpty()) {
+      initial.setFamily(resolved.family());
+      initial.setStyleName(resolved.styleName());
+    }
 
     QFontDialog dialog(initial, ownerWidget(request.owner));
+
+    const OpenWindow shown(dialog);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::MonospacedFonts, has(request.flags, CF_FIXEDPITCHONLY));
     dialog.setOption(QFontDialog::ScalableFonts,
@@ -257,6 +295,7 @@ PrintDialogReply QtCommonDialogs::printDialog(const PrintDialogRequest& request)
     const Long flags = request.flags;
     QPrinter printer;
     QPrintDialog dialog(&printer, ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     QAbstractPrintDialog::PrintDialogOptions options =
         QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
     if (!has(flags, PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
@@ -310,6 +349,7 @@ PageSetupReply QtCommonDialogs::pageSetupDialog(const PageSetupRequest& request)
                              unit);
     }
     QPageSetupDialog dialog(&printer, ownerWidget(request.owner));
+    const OpenWindow shown(dialog);
     if (dialog.exec() != QDialog::Accepted) return reply;
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(unit);

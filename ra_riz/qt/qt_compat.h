@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <utility>
@@ -28,6 +30,10 @@ inline void setFontWeight(QFont& font, int weight) {
 /// @param font the font
 /// @return 1..1000
 inline int fontWeight(const QFont& font) { return static_cast<int>(font.weight()); }
+
+/// Where Qt's own translations (qtbase_*.qm) are installed.
+/// @return the folder
+inline QString translationsPath() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 #else
 
@@ -78,6 +84,10 @@ inline int fontWeight(const QFont& font) {
   }
   return 1000;
 }
+
+/// Where Qt's own translations (qtbase_*.qm) are installed.
+/// @return the folder
+inline QString translationsPath() { return QLibraryInfo::location(QLibraryInfo::TranslationsPath); }
 
 #endif
 

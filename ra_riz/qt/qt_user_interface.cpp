@@ -8,6 +8,7 @@
 #include "ra_riz/qt/form_adapter.h"
 #include "ra_riz/qt/internal/check_all_dialog.h"
 #include "ra_riz/qt/internal/gui_thread.h"
+#include "ra_riz/qt/internal/open_windows.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_strings.h"
 
@@ -23,6 +24,7 @@ QString boxText(const String& text) {
 Long QtUserInterface::msgBox(const String& prompt, Long style, const String& title) {
   return onGuiThread([&]() -> Long {
     QMessageBox box(QApplication::activeWindow());
+    const OpenWindow shown(box);
     box.setWindowTitle(toQString(title));
     box.setText(boxText(prompt));
     box.setTextFormat(Qt::PlainText);
@@ -65,6 +67,7 @@ void QtUserInterface::runCheckAllBox(dialogs::CheckAllBox& box) {
   const Double ty = screen.twipsPerPixelY();
   onGuiThread([&] {
     CheckAllDialog dialog(box, tx, ty);
+    const OpenWindow shown(dialog);
     dialog.exec();
   });
 }

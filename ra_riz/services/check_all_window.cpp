@@ -6,6 +6,21 @@
 #include "ra_riz/model/error.h"
 
 namespace ra_riz::dialogs {
+namespace {
+
+// A button is as wide as sizeWindow left it, and never narrower than the design.
+Double buttonWidth(const CheckAllLayout& layout, Long index) {
+  return std::max(CheckAllBox::kButtonWidth, layout.buttons[static_cast<std::size_t>(index)].width);
+}
+
+// The shown buttons side by side, 200 apart.
+Double rowWidth(const CheckAllLayout& layout, Long count) {
+  Double width = static_cast<Double>(count - 1) * 200;
+  for (Long i = 0; i < count; ++i) width += buttonWidth(layout, i);
+  return width;
+}
+
+}  // namespace
 
 CheckAllBox::CheckAllBox(const String& prompt, String title, Boolean showChkAll,
                          String captionChkAll, Long cntButton, std::array<String, 3> captions,
@@ -24,23 +39,32 @@ CheckAllBox::CheckAllBox(const String& prompt, String title, Boolean showChkAll,
 }
 
 void CheckAllBox::sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight) {
+  sizeWindow(labelWidth, labelHeight, frameHeight, {});
+}
+
+void CheckAllBox::sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight,
+                             const std::array<Double, 3>& buttonWidths) {
   layout_.label = {0, 100, labelWidth, labelHeight, true, labelText_};
   Double height = kButtonHeight + labelHeight + 100 + frameHeight + 300;
   if (showChkAll_) height += kCheckBoxHeight + 100;
   layout_.windowHeight = height;
-  const Double rowWidth = cntButton_ * kButtonWidth + (cntButton_ - 1) * 200;
-  layout_.windowWidth = std::max(labelWidth, rowWidth) + 200;
+  // The buttons' widths wait in the layout for placeControls.
+  for (std::size_t i = 0; i < 3; ++i) {
+    layout_.buttons[i].width = std::max(kButtonWidth, buttonWidths[i]);
+  }
+  layout_.windowWidth = std::max(labelWidth, rowWidth(layout_, cntButton_)) + 200;
 }
 
 void CheckAllBox::placeControls(Double innerWidth, Double innerHeight) {
   layout_.label.left = (innerWidth - layout_.label.width) / 2;
-  const Double rowWidth = cntButton_ * kButtonWidth + (cntButton_ - 1) * 200;
   const Double top = innerHeight - kButtonHeight - 50;
-  Double left = (innerWidth - rowWidth) / 2;
+  Double left = (innerWidth - rowWidth(layout_, cntButton_)) / 2;
   for (Long i = 0; i < 3; ++i) {
-    auto& button = layout_.buttons[i];
-    button = {left, top, kButtonWidth, kButtonHeight, i < cntButton_, captions_[i]};
-    left = left + kButtonWidth + 200;
+    auto& button = layout_.buttons[static_cast<std::size_t>(i)];
+    const Double width = buttonWidth(layout_, i);
+    button = {
+        left, top, width, kButtonHeight, i < cntButton_, captions_[static_cast<std::size_t>(i)]};
+    left = left + width + 200;
   }
   layout_.checkBox = {
       100,           top - kCheckBoxHeight - 100, innerWidth - 200, kCheckBoxHeight, showChkAll_,

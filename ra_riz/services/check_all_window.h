@@ -84,6 +84,13 @@ class RA_RIZ_API CheckAllBox {
   /// @param labelWidth, labelHeight the label's size, in twips
   /// @param frameHeight the frame's height, in twips
   void sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight);
+  /// As above, with each button as wide as its caption needs: kButtonWidth is the
+  /// least width, so a layout whose captions fit is the one above.
+  /// @param labelWidth, labelHeight the label's size, in twips
+  /// @param frameHeight the frame's height, in twips
+  /// @param buttonWidths the width each button's caption needs, left to right, in twips
+  void sizeWindow(Double labelWidth, Double labelHeight, Double frameHeight,
+                  const std::array<Double, 3>& buttonWidths);
   /// The controls' places once the window reports its inner size.
   /// @param innerWidth, innerHeight the inner size, in twips
   void placeControls(Double innerWidth, Double innerHeight);

@@ -8,6 +8,7 @@
 #include "dialogs_test_support.h"
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
+#include "ra_riz/services/check_all_window.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {
@@ -252,6 +253,25 @@ TEST_F(CheckAllBoxTest, LayoutPlacesEveryControl) {
     EXPECT_EQ(c.showChkAll ? l.checkBox.top : l.buttons[0].top, afterPrompt);
     EXPECT_EQ(l.buttons[0].top + 330 + 50, innerHeight);
   }
+}
+
+// A backend that measures its captions widens a button past the design width,
+// never narrows it; the row stays centred with 200 between buttons.
+TEST(CheckAllBoxLayoutTest, ButtonsGrowToTheirCaptionsAndNeverShrink) {
+  dialogs::CheckAllBox box(u"P", u"T", true, u"", 2, {u"Overwrite for all", u"No", u""}, 1, true);
+  box.sizeWindow(1000, 480, 390, {2000, 500, 9000});
+  const auto& l = box.layout();
+  EXPECT_EQ(l.windowWidth, 2000 + 200 + 1215 + 200);  // the hidden third counts for nothing
+  box.placeControls(l.windowWidth - 10, l.windowHeight - 390);
+  EXPECT_EQ(l.buttons[0].width, 2000);
+  EXPECT_EQ(l.buttons[1].width, 1215);
+  EXPECT_EQ(l.buttons[0].left, 95);
+  EXPECT_EQ(l.buttons[1].left, 95 + 2000 + 200);
+  EXPECT_FALSE(l.buttons[2].visible);
+
+  // Captions that fit give the design layout.
+  box.sizeWindow(1000, 480, 390, {1215, 300, 0});
+  EXPECT_EQ(l.windowWidth, 2 * 1215 + 200 + 200);
 }
 
 TEST_F(CheckAllBoxTest, HidingTheCheckBoxSavesItsHeightPlus100) {

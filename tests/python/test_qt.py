@@ -76,6 +76,26 @@ def test_a_box_asked_from_a_python_thread_is_answered_on_the_gui_thread(app):
     assert result == {"answer": True}
 
 
+@pytest.mark.parametrize("show", [
+    lambda mix: mix.msgBoxWithChkAll("Stop with Ctrl-C", "", True, "", 2, "A", "B", "", 1, False),
+    lambda mix: mix.fAreYouSure("Stop with Ctrl-C?", "", True),
+], ids=["check-all box without Escape", "message box"])
+def test_ctrl_c_closes_an_open_box_and_raises_keyboard_interrupt(app, show):
+    # Sent from another thread, as a terminal would: no Python runs in Qt's loop.
+    import signal
+    import threading
+    before = signal.signal(signal.SIGINT, signal.default_int_handler)
+    timer = threading.Timer(0.5, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            show(ra_riz.clsMix())
+        assert QtWidgets.QApplication.activeModalWidget() is None
+    finally:
+        timer.cancel()
+        signal.signal(signal.SIGINT, before)
+
+
 # ---- window positions --------------------------------------------------------
 
 
@@ -139,6 +159,29 @@ def test_a_window_restored_before_show_comes_back_at_its_saved_size(app, remembe
         assert window.frameGeometry().topLeft() == saved.topLeft(), f"run {run}"
         mix.fSaveFormPos(ra_riz.qt.form_for(window))
         window.close()
+
+
+def test_a_first_launch_keeps_the_natural_size_on_the_screen(app, remembered):
+    # Nothing stored: the window is placed at the screen's corner, title bar and
+    # all, at the size its layout asks for; what is saved is that frame, not a
+    # frame read before the window was framed.
+    import ra_riz.qt
+    mix = ra_riz.clsMix()
+    window = QtWidgets.QWidget()
+    window.setObjectName("frmFirst")
+    layout = QtWidgets.QVBoxLayout(window)
+    layout.addWidget(QtWidgets.QLabel("A label wide enough to give the window a size"))
+    natural = window.sizeHint()
+    mix.fLoadFormPos(ra_riz.qt.form_for(window))
+    shown(window, app)
+    area = app.primaryScreen().availableGeometry()
+    assert window.frameGeometry().top() >= area.top()
+    assert window.frameGeometry().left() >= area.left()
+    assert window.size() == natural
+    mix.fSaveFormPos(ra_riz.qt.form_for(window))
+    twips = 1440 / app.primaryScreen().logicalDotsPerInchX()
+    assert remembered.stored[("frmFirst", "Width")] == round(window.frameGeometry().width() * twips)
+    window.close()
 
 
 def test_a_deleted_widget_is_error_424(app, remembered):

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -120,7 +121,7 @@ TEST_F(CheckAllDialogTest, WindowFollowsTheModelLayoutInPixels) {
 }
 
 TEST_F(CheckAllDialogTest, LongPromptWidensTheWindowToTheLabel) {
-  const String prompt(200, u'W');
+  const String prompt(40, u'W');
   dialogs::CheckAllBox box(prompt, u"", true, u"", 1, {}, 1, true);
   int labelWidth = 0;
   int windowWidth = 0;
@@ -134,6 +135,66 @@ TEST_F(CheckAllDialogTest, LongPromptWidensTheWindowToTheLabel) {
   QtUserInterface().runCheckAllBox(box);
   const Double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
   EXPECT_EQ(windowWidth, px(labelWidth * 1440 / dpi + 200, dpi) - frameWidth);
+}
+
+// A prompt that would make the box wider than the screen wraps to its width, and
+// a caption wider than the design's button widens its button: nothing is cut.
+TEST_F(CheckAllDialogTest, LongPromptWrapsToTheScreenAndButtonsFitTheirCaptions) {
+  String prompt;
+  for (int i = 0; i < 60; ++i) prompt += u"Fel\u00FCl\u00EDrja a pontot? ";
+  const String wide = u"Fel\u00FCl\u00EDr\u00E1s mindegyikre";
+  dialogs::CheckAllBox box(prompt, u"", true, u"", 2, {wide, u"Nem"}, 1, true);
+  QRect frame;
+  QRect label;
+  int labelHeightOneLine = 0;
+  std::array<int, 2> widths{};
+  std::array<int, 2> needed{};
+  whenModal<QDialog>([&](QDialog* dialog) {
+    frame = dialog->frameGeometry();
+    auto* l = dialog->findChild<QLabel*>(QStringLiteral("lblPrompt"));
+    label = l->geometry();
+    labelHeightOneLine = l->fontMetrics().height() * 3;  // the empty lines around it
+    for (int i = 0; i < 2; ++i) {
+      auto* b = dialog->findChild<QPushButton*>(QStringLiteral("cmd%1").arg(i));
+      widths[static_cast<std::size_t>(i)] = b->width();
+      needed[static_cast<std::size_t>(i)] = b->sizeHint().width();
+    }
+    dialog->findChild<QPushButton*>(QStringLiteral("cmd0"))->click();
+  });
+  QtUserInterface().runCheckAllBox(box);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(frame.width(), area.width());
+  EXPECT_GT(label.height(), labelHeightOneLine) << "the prompt did not wrap";
+  EXPECT_GE(label.left(), 0);
+  EXPECT_GE(widths[0], needed[0]);
+  EXPECT_GE(widths[1], needed[1]);
+  EXPECT_GT(widths[0], widths[1]);
+  EXPECT_EQ(box.result(), 1);
+}
+
+// The requested button is the dialog's default, drawn so while the focus is away
+// from the buttons; a focused button shows as the one Enter presses.
+TEST_F(CheckAllDialogTest, TheRequestedButtonIsTheDefault) {
+  dialogs::CheckAllBox box(u"Prompt", u"", true, u"All", 3, {u"A", u"B", u"C"}, 2, true);
+  std::vector<bool> atStart;
+  std::vector<bool> onCheckBox;
+  whenModal<QDialog>([&](QDialog* dialog) {
+    auto defaults = [dialog] {
+      std::vector<bool> seen;
+      for (int i = 0; i < 3; ++i) {
+        seen.push_back(
+            dialog->findChild<QPushButton*>(QStringLiteral("cmd%1").arg(i))->isDefault());
+      }
+      return seen;
+    };
+    atStart = defaults();
+    dialog->findChild<QCheckBox*>(QStringLiteral("chkAll"))->setFocus();
+    onCheckBox = defaults();
+    dialog->done(0);
+  });
+  QtUserInterface().runCheckAllBox(box);
+  EXPECT_EQ(atStart, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(onCheckBox, (std::vector<bool>{false, true, false}));
 }
 
 // What the user does, in order: "check" toggles the box, "esc" presses Escape on
@@ -265,8 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"checkBoxByTabThenButton", true, 3, 1, true, "Tab Tab Tab Space Tab Return", 11},
         KeyCase{"checkBoxByBacktab", true, 3, 2, true, "Backtab Backtab Space Tab Tab Enter", 12},
         KeyCase{"spaceTogglesBack", true, 1, 1, true, "Tab Space Space Tab Return", 1},
-        KeyCase{"returnOnCheckBoxDoesNothing", true, 2, 1, true, "Tab Tab Return Tab Space", 1},
-        KeyCase{"returnOnCheckedBox", true, 2, 2, true, "Tab Space Return Enter Tab Return", 11},
+        // From the check box, Enter presses the default button, as in Qt's own boxes.
+        KeyCase{"returnOnCheckBoxPressesTheDefault", true, 2, 1, true, "Tab Tab Return", 1},
+        KeyCase{"returnOnCheckedBoxPressesTheDefault", true, 2, 2, true, "Tab Space Return", 12},
+        KeyCase{"enterOnCheckedBoxPressesTheDefault", true, 3, 3, true, "Tab Space Enter", 13},
         KeyCase{"hiddenControlsSkipped", false, 2, 2, true, "Tab Return", 1},
         KeyCase{"escape", true, 2, 2, true, "Escape", 0},
         KeyCase{"escapeOnCheckedBox", true, 2, 1, true, "Tab Tab Space Escape", 0},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QTemporaryDir>
+#include <string>
 
 #include "ra_riz/dialogs/common_dialog.h"
 #include "ra_riz/qt/qt_common_dialogs.h"
@@ -36,11 +39,15 @@ class FileDialogOnQt : public ::testing::Test {
 TEST_F(FileDialogOnQt, ChosenFileAndFilterComeBackThroughTheArguments) {
   const QString chosen = dir_.filePath(QStringLiteral("survey.dat"));
   QStringList filters;
+  QStringList shown;
   QString title;
   QString selectedAtStart;
   QFileDialog::FileMode mode = QFileDialog::AnyFile;
   whenModal<QFileDialog>([&](QFileDialog* dialog) {
     filters = dialog->nameFilters();
+    if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+    }
     title = dialog->windowTitle();
     selectedAtStart = dialog->selectedNameFilter();
     mode = dialog->fileMode();
@@ -50,15 +57,19 @@ TEST_F(FileDialogOnQt, ChosenFileAndFilterComeBackThroughTheArguments) {
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
   });
   OpenFileArgs args;
-  args.Filter = u"Text (*.txt)|*.txt|All:*.*";
+  args.Filter = u"Text (*.txt)|*.txt|All:*.*|Minden f\u00E1jl (*.*)|*.*|Survey|*.dat; *.txt";
   args.FilterIndex = 1;
   args.InitDir = fromQString(dir_.path());
   args.DlgTitle = u"Open survey";
   ASSERT_TRUE(GCommonDialog::create()->VBGetOpenFileName(args));
 
-  EXPECT_EQ(filters,
-            QStringList({QStringLiteral("Text (*.txt) (*.txt)"), QStringLiteral("All (*)")}));
-  EXPECT_EQ(selectedAtStart, filters.value(0));
+  // A description that shows its patterns shows them once; Qt matches by its own.
+  EXPECT_EQ(shown, QStringList({QStringLiteral("Text (*.txt)"), QStringLiteral("All (*)"),
+                                QString::fromUtf8("Minden f\u00E1jl (*.*)"),
+                                QStringLiteral("Survey (*.dat *.txt)")}));
+  ASSERT_EQ(filters.size(), 4);
+  EXPECT_TRUE(filters[2].endsWith(QStringLiteral("(*)")));
+  EXPECT_EQ(selectedAtStart, shown.value(0));
   EXPECT_EQ(title, QStringLiteral("Open survey"));
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   EXPECT_EQ(args.Filename, fromQString(chosen));
@@ -111,6 +122,34 @@ TEST_F(FileDialogOnQt, ANameTooLongForTheBufferFailsWithItsCode) {
   EXPECT_EQ(dialogs->ExtendedError(), FNERR_BUFFERTOOSMALL);
   EXPECT_NE(dialogs->APIReturn(), 0);
   EXPECT_TRUE(args.Filename.empty());
+}
+
+// OK on the font as shown gives back the font given: no style flips on the way,
+// whatever the family calls its regular face ("Book", "Regular"...).
+TEST(FontDialogOnQt, OkWithoutAChangeGivesBackTheFontGiven) {
+  struct Case {
+    const char16_t* face;
+    Long weight;
+    Byte italic;
+  };
+  for (const Case& c :
+       {Case{u"DejaVu Sans", 400, 0}, Case{u"DejaVu Sans", 700, 0}, Case{u"DejaVu Sans", 400, 1},
+        Case{u"DejaVu Serif", 700, 1}, Case{u"DejaVu Sans Mono", 400, 0}}) {
+    SCOPED_TRACE(toQString(c.face).toStdString() + " " + std::to_string(c.weight) + " " +
+                 std::to_string(c.italic));
+    whenModal<QFontDialog>([](QFontDialog* dialog) { dialog->accept(); });
+    FontDialogRequest request;
+    request.font.faceName = c.face;
+    request.font.weight = c.weight;
+    request.font.italic = c.italic;
+    request.pointSize = 100;
+    const FontDialogReply reply = QtCommonDialogs().fontDialog(request);
+    ASSERT_EQ(reply.returnValue, 1);
+    EXPECT_EQ(reply.font.faceName, c.face);
+    EXPECT_EQ(reply.font.italic, c.italic);
+    EXPECT_EQ(reply.font.weight, c.weight);
+    EXPECT_EQ(reply.pointSize, 100);
+  }
 }
 
 }  // namespace

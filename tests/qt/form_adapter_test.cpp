@@ -72,7 +72,6 @@ TEST_F(FormPositionOnQt, ScreenSmallerThanTheStoredPositionPullsTheWindowBack) {
   const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
   const Double t = twipsPerPixel();
   const Double screenW = std::lround(desktop.width() * t);
-  const Double screenH = std::lround(desktop.height() * t);
   storeValue(u"WinState", u"0");
   storeValue(u"Left", fromUtf8(std::to_string((desktop.width() + 500) * t)));
   storeValue(u"Top", u"-300");
@@ -81,7 +80,9 @@ TEST_F(FormPositionOnQt, ScreenSmallerThanTheStoredPositionPullsTheWindowBack) {
   mix_->fLoadFormPos(formFor(&widget_));
   EXPECT_EQ(widget_.width(), 400);
   EXPECT_EQ(widget_.x(), px(screenW - 400 * t - 100));
-  EXPECT_EQ(widget_.y(), px(screenH - (desktop.height() + 50) * t - 100));
+  // Taller than the screen: the window keeps its own height, its top on the screen.
+  EXPECT_EQ(widget_.height(), 200);
+  EXPECT_EQ(widget_.y(), 0);
 }
 
 TEST_F(FormPositionOnQt, WindowStateAndBorderFollowTheWidget) {

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/qt/install.h"
 #include "ra_riz/qt/qt_strings.h"
 #include "ra_riz/qt/qt_user_interface.h"
 #include "ra_riz/services/services.h"
@@ -101,6 +102,19 @@ TEST(QtText, EveryCodeUnitReachesTheWidgetAndComesBack) {
     label.setText(toQString(text));
     EXPECT_EQ(fromQString(label.text()), text);
   }
+}
+
+// Qt's own buttons speak the library's language (Hungarian until one is chosen).
+TEST(QtTranslations, QtsOwnTextsFollowTheLibrarysLanguage) {
+  install();
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+            QString::fromUtf8("M\u00E9gse"));
+  install();  // once is enough: the second finds the texts translated
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+            QString::fromUtf8("M\u00E9gse"));
+  platform::install(std::shared_ptr<UserInterface>());
+  platform::install(std::shared_ptr<const Screen>());
+  platform::install(std::shared_ptr<CommonDialogs>());
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ class CheckAllDialog : public QDialog {
   /// @return what QDialog::event answers
   bool event(QEvent* e) override;
   /// Key preview for the check box and buttons: the model sees each key first. An
-  /// Escape it refuses is dropped; Enter presses the focused button and nothing else.
+  /// Escape it refuses is dropped; Enter presses the focused button, or the
+  /// default button when the check box has the focus.
   /// @param watched the control the event is for
   /// @param e the event
   /// @return true when the event is dropped
@@ -54,6 +55,7 @@ class CheckAllDialog : public QDialog {
   void layOut();
   void closeByCode();
   void focusDefault();
+  QPushButton* defaultButton() const;
   /// Whether the window closes for this key; the model sees every key first.
   /// @param e the key
   /// @return true when the window closes
