@@ -54,6 +54,10 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
                                         u"Whether dx lies in -2147483647 to 2147483647."),
     T::member<&clsMix::fStr2Long>(u"fStr2Long", u"out bOk, sTxt, lMin, lMax, bShowErr",
                                   u"The whole number typed in sTxt, with bOk true."),
+    T::member<&clsMix::fStr2Double>(
+        u"fStr2Double", u"out bOk, sTxt, dMin, dMax, bShowErr, iDecimals = -1",
+        u"The decimal number typed in sTxt, with bOk true; iDecimals limits its decimals "
+        u"(negative: any)."),
     T::member<&clsMix::fStr2Code>(u"fStr2Code", u"sTxt, out lCode, lCodeMin, lCodeMax, bShowErr",
                                   u"fStr2Long that writes lCode only on success."),
     T::member<&clsMix::fStr2Byte>(u"fStr2Byte", u"out bOk, sTxt, lMin, lMax, bShowErr",

@@ -33,6 +33,10 @@ check "longlong big" 0 "123456789012345678" -- parse longlong 123456789012345678
 check "longlong zeros" 0 "7" -- parse longlong 007
 check "longlong default max" 1 "failure 4: Out of min./max. range :0-1E+20" -- parse longlong 200000000000000000000 --lang en
 check "longlong comma" 1 "failure 3: You must enter an integer number." -- parse longlong 1,000 --lang en
+check "double ok" 0 "650000.25" -- parse double 650000.25 --min 0 --max 1e6
+check "double range" 1 "failure 4: Out of min./max. range :0-360" -- parse double 400.5 --max 360 --lang en
+check "double decimals" 1 "failure 4: Min/max. tartományon kivüli érték:0.00-360.00" -- parse double 1.255 --max 360 --decimals 2
+check "double no decimals" 1 "failure 3: You must enter an integer number." -- parse double 1.5 --decimals 0 --lang en
 check "vietnamese as stored" 1 "failure 0: §Ò nghÞ nhËp d÷ liÖu vµo miÒn!" -- parse long "" --lang vi
 check "unknown language" 2 "" -- parse long 1 --lang xx
 check "unknown kind" 2 "" -- parse float 1
