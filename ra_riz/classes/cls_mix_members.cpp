@@ -201,14 +201,19 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
                                            u"fvRad400 when AngleMode is 1, fvRadFok otherwise."),
     T::custom(u"fbAngleFromText", M::Method,
               u"sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out "
-              u"iFailure?: Integer",
-              u"Boolean", u"True and the angle in dRad when sText is an angle of the kind.",
+              u"iFailure?: Integer, bShowErr: Boolean = false, dMin?: Double, dMax?: Double",
+              u"Boolean",
+              u"True and the angle in dRad when sText is an angle of the kind (within dMin to "
+              u"dMax when either is given).",
               [](clsMix& m, CallArgs& a) -> Variant {
                 Double rad = 0;
                 Integer failure = 0;
-                const Boolean result =
-                    m.fbAngleFromText(a.get<String>(0), static_cast<EAngleText>(a.get<Long>(1)),
-                                      rad, a.get<Boolean>(3), &failure);
+                const auto limit = [&a](std::size_t i) {
+                  return a.supplied(i) ? std::optional<Double>(a.get<Double>(i)) : std::nullopt;
+                };
+                const Boolean result = m.fbAngleFromText(
+                    a.get<String>(0), static_cast<EAngleText>(a.get<Long>(1)), rad,
+                    a.get<Boolean>(3), &failure, a.get<Boolean>(5), limit(6), limit(7));
                 // A failure leaves the caller's variable as it was, type included.
                 if (result) a.set(2, rad);
                 a.set(4, failure);

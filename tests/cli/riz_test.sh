@@ -216,7 +216,7 @@ check "call quoted text" 0 '"a b"' -- call clsMix.fsQuote '"a b"'
 check "call negative swap" 0 $'\nARG1=2.5\nARG2=-1' -- call clsMix.fSwap_dbl -1 2.5
 check "call other class" 0 "RA_Riz" -- call clsDebug.sComponentName
 # The declarations every view of a member shares.
-check "call member help" 0 $'fbAngleFromText(sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out iFailure?: Integer) -> Boolean\n    True and the angle in dRad when sText is an angle of the kind.' -- call --list clsMix.fbangleFromText
+check "call member help" 0 $'fbAngleFromText(sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out iFailure?: Integer, bShowErr: Boolean = false, dMin?: Double, dMax?: Double) -> Boolean\n    True and the angle in dRad when sText is an angle of the kind (within dMin to dMax when either is given).' -- call --list clsMix.fbangleFromText
 enums=$("$riz" call --enums </dev/null)
 case $enums in
   *$'enumKoordinataSystem: Where a direction angle starts and which way it turns.\n    KOORDSYS_MAT = 0\n'*) passed=$((passed + 1)) ;;

@@ -101,8 +101,9 @@ def test_member_tables_declare_every_parameter():
     assert [(p.name, p.direction, p.optional, p.default, p.type) for p in entry.params] == [
         ("sText", "in", False, "", "String"), ("eKind", "in", False, "", "EAngleText"),
         ("dRad", "out", False, "", "Double"), ("bFloored", "in", True, "false", "Boolean"),
-        ("iFailure", "out", True, "", "Integer")]
-    assert (entry.min_args, entry.max_args, entry.result) == (3, 5, "Boolean")
+        ("iFailure", "out", True, "", "Integer"), ("bShowErr", "in", True, "false", "Boolean"),
+        ("dMin", "in", True, "", "Double"), ("dMax", "in", True, "", "Double")]
+    assert (entry.min_args, entry.max_args, entry.result) == (3, 8, "Boolean")
     for rows in tables.values():
         for e in rows:
             assert len(e.params) == e.max_args and all(p.name for p in e.params), e
