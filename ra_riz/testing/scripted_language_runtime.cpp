@@ -48,32 +48,15 @@ class ScriptedLanguageRuntime::Source : public EmbeddedMessageSource {
 ScriptedLanguageRuntime::ScriptedLanguageRuntime(Long languageId, String language)
     : languageId_(languageId), language_(std::move(language)) {}
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a handler may change the caller's text.
 void ScriptedLanguageRuntime::raise(Long languageId, String language) {
-  setCurrent(languageId, std::move(language));
+  setCurrent(languageId, language);
+  std::vector<std::shared_ptr<Subscriber>> live;
   {
     std::lock_guard lock(mutex_);
-    for (const auto& s : subscribers_) s->pending = true;
+    live = subscribers_;  // a handler may subscribe or unsubscribe
   }
-  deliverPending();
-}
-
-void ScriptedLanguageRuntime::deliverPending() {
-  std::vector<std::shared_ptr<Subscriber>> due;  // a handler may subscribe or unsubscribe
-  Long id = 0;
-  String name;
-  {
-    std::lock_guard lock(mutex_);
-    const auto self = std::this_thread::get_id();
-    for (const auto& s : subscribers_) {
-      if (s->pending && s->thread == self) {
-        s->pending = false;
-        due.push_back(s);
-      }
-    }
-    id = languageId_;
-    name = language_;
-  }
-  for (const auto& s : due) s->handler(id, name);
+  for (const auto& s : live) s->handler(languageId, language);
 }
 
 void ScriptedLanguageRuntime::setCurrent(Long languageId, String language) {
@@ -99,8 +82,7 @@ void ScriptedLanguageRuntime::unsubscribe(const std::shared_ptr<Subscriber>& sub
 
 std::unique_ptr<RuntimeSupport> ScriptedLanguageRuntime::subscribe(LanguageHandler handler) {
   if (failSubscribe) throw Error(err::kCantCreateObject, u"ml_RuntimeSupport");
-  auto subscriber =
-      std::make_shared<Subscriber>(Subscriber{std::move(handler), std::this_thread::get_id()});
+  auto subscriber = std::make_shared<Subscriber>(Subscriber{std::move(handler)});
   {
     std::lock_guard lock(mutex_);
     subscribers_.push_back(subscriber);

@@ -1,16 +1,13 @@
 /// @file
 /// A language-runtime double: the test sets the current language, raises
-/// LanguageChanged, counts what the library asks of it, and can be told to fail.
-/// Objects of the library subscribe from whatever thread makes them, so its state is
-/// guarded; as the real runtime does, a change reaches the raising thread's
-/// subscribers at once and every other thread's at its next deliverPending() (the
-/// library calls it before each message lookup), so a handler runs on its own thread.
+/// LanguageChanged to every live subscriber at once, counts what the library asks of
+/// it, and can be told to fail. Objects of the library subscribe from whatever
+/// thread makes them, so its state is guarded.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,8 +27,7 @@ class RA_RIZ_API ScriptedLanguageRuntime
   /// @param language its name
   explicit ScriptedLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
 
-  /// Sets the current language and notifies the live subscribers: this thread's at
-  /// once, the others' when their thread next delivers.
+  /// Sets the current language and notifies every live subscriber synchronously.
   /// @param languageId the language's id
   /// @param language its name
   void raise(Long languageId, String language);
@@ -61,16 +57,12 @@ class RA_RIZ_API ScriptedLanguageRuntime
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
   std::shared_ptr<MessageSource> createMessageSource() override;
-  /// Runs this thread's handlers for a change raised on another thread.
-  void deliverPending() override;
 
  private:
   class Support;
   class Source;
   struct Subscriber {
     LanguageHandler handler;
-    std::thread::id thread;  ///< where it subscribed, where its handler runs
-    bool pending = false;    ///< a change raised on another thread waits for it
   };
 
   void unsubscribe(const std::shared_ptr<Subscriber>& subscriber);

@@ -113,7 +113,7 @@ TEST_F(Threads, ARuntimeInstalledBeforeOrAfterObjectsIsFollowedOnEveryThread) {
   const auto message = [] { return frame::lookupMessage(6, u"Nem lehet üresen hagyni a mezőt!"); };
   for (const bool objectsFirst : {false, true}) {
     SCOPED_TRACE(objectsFirst ? "objects first" : "runtime first");
-    const auto english = std::make_shared<rt::ScriptedLanguageRuntime>(2057, u"English");
+    const auto english = std::make_shared<InProcessLanguageRuntime>(2057, u"English");
     std::barrier step(2);
     String hostText;
     String otherText;
@@ -139,7 +139,7 @@ TEST_F(Threads, ARuntimeInstalledBeforeOrAfterObjectsIsFollowedOnEveryThread) {
       hostText = message();
       step.arrive_and_wait();  // 1
       step.arrive_and_wait();  // 2
-      english->raise(1048, u"Romanian");
+      english->setLanguage(1048, u"Romanian");
       hostAfterRaise = frame::threadState().messageLanguage;
       step.arrive_and_wait();  // 3
     });
