@@ -13,6 +13,7 @@ namespace ra_riz::python {
 void init_values(py::module_& m);       // values.cpp
 void init_calls(py::module_& m);        // calls_by_name.cpp
 void init_text(py::module_& m);         // text.cpp
+void init_language(py::module_& m);     // language.cpp
 void init_gil_release(py::module_& m);  // gil_release.cpp
 
 }  // namespace ra_riz::python
@@ -22,5 +23,6 @@ PYBIND11_MODULE(_ra_riz, m) {
   ra_riz::python::init_values(m);
   ra_riz::python::init_calls(m);
   ra_riz::python::init_text(m);
+  ra_riz::python::init_language(m);
   ra_riz::python::init_gil_release(m);
 }

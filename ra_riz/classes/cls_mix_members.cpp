@@ -54,6 +54,10 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
                                         u"Whether dx lies in -2147483647 to 2147483647."),
     T::member<&clsMix::fStr2Long>(u"fStr2Long", u"out bOk, sTxt, lMin, lMax, bShowErr",
                                   u"The whole number typed in sTxt, with bOk true."),
+    T::member<&clsMix::fStr2Double>(
+        u"fStr2Double", u"out bOk, sTxt, dMin, dMax, bShowErr, iDecimals = -1",
+        u"The decimal number typed in sTxt, with bOk true; iDecimals limits its decimals "
+        u"(negative: any)."),
     T::member<&clsMix::fStr2Code>(u"fStr2Code", u"sTxt, out lCode, lCodeMin, lCodeMax, bShowErr",
                                   u"fStr2Long that writes lCode only on success."),
     T::member<&clsMix::fStr2Byte>(u"fStr2Byte", u"out bOk, sTxt, lMin, lMax, bShowErr",
@@ -197,14 +201,19 @@ constexpr MemberEntry<clsMix> kMixMembers[] = {
                                            u"fvRad400 when AngleMode is 1, fvRadFok otherwise."),
     T::custom(u"fbAngleFromText", M::Method,
               u"sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out "
-              u"iFailure?: Integer",
-              u"Boolean", u"True and the angle in dRad when sText is an angle of the kind.",
+              u"iFailure?: Integer, bShowErr: Boolean = false, dMin?: Double, dMax?: Double",
+              u"Boolean",
+              u"True and the angle in dRad when sText is an angle of the kind (within dMin to "
+              u"dMax when either is given).",
               [](clsMix& m, CallArgs& a) -> Variant {
                 Double rad = 0;
                 Integer failure = 0;
-                const Boolean result =
-                    m.fbAngleFromText(a.get<String>(0), static_cast<EAngleText>(a.get<Long>(1)),
-                                      rad, a.get<Boolean>(3), &failure);
+                const auto limit = [&a](std::size_t i) {
+                  return a.supplied(i) ? std::optional<Double>(a.get<Double>(i)) : std::nullopt;
+                };
+                const Boolean result = m.fbAngleFromText(
+                    a.get<String>(0), static_cast<EAngleText>(a.get<Long>(1)), rad,
+                    a.get<Boolean>(3), &failure, a.get<Boolean>(5), limit(6), limit(7));
                 // A failure leaves the caller's variable as it was, type included.
                 if (result) a.set(2, rad);
                 a.set(4, failure);

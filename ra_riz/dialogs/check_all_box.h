@@ -17,7 +17,7 @@ class RA_RIZ_API CheckAllMembers {
   /// @param prompt the text shown
   /// @param title the caption; empty for the default one
   /// @param showChkAll true to show the check box
-  /// @param captionChkAll the check box's text; empty for the standard one
+  /// @param captionChkAll the check box's text; empty shows the box without a text
   /// @param cntButton how many buttons show, 1 to 3
   /// @param captionButton1, captionButton2, captionButton3 the buttons' texts
   /// @param defaultButton the button with the focus, from 1

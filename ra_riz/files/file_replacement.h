@@ -31,10 +31,13 @@ class RA_RIZ_API FileReplacement {
   ~FileReplacement();
 
   /// The temporary's descriptor, open for writing; -1 after commit() or discard().
+  /// @return the descriptor
   int fd() const { return fd_; }
   /// The temporary's path, for a signal handler that must remove it.
+  /// @return the path
   const std::string& tempPath() const { return temp_; }
   /// The file that is replaced (the target with its links followed).
+  /// @return the path
   const std::string& target() const { return target_; }
 
   /// Gives the temporary the replaced file's permissions, flushes it to the disk

@@ -5,11 +5,14 @@
 
 namespace ra_riz::frame {
 
-LanguageFollower::LanguageFollower(Start start)
-    : support_(platform::languageRuntime()->subscribe([](Long languageId, const String& language) {
-        onLanguageChanged(languageId, language);
-      })) {
-  if (start == kApplyCurrent) onLanguageChanged(support_->languageId(), support_->language());
+LanguageFollower::LanguageFollower(Start start) {
+  const auto runtime = platform::languageRuntime();
+  support_ = runtime->subscribe(
+      [](Long languageId, const String& language) { onLanguageChanged(languageId, language); });
+  if (start == kApplyCurrent) {
+    onLanguageChanged(support_->languageId(), support_->language());
+    followRuntime(runtime);
+  }
 }
 
 }  // namespace ra_riz::frame

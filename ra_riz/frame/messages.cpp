@@ -6,6 +6,46 @@
 #include "ra_riz/services/services.h"
 
 namespace ra_riz::frame {
+namespace {
+
+// The runtime the thread's language follows. Objects subscribe to the runtime that
+// was installed when they were made; a host that installs another one afterwards
+// would otherwise go on hearing the old one's language (or none), so the thread
+// keeps a link of its own to the new one.
+struct Following {
+  std::weak_ptr<LanguageRuntime> runtime;
+  bool following = false;
+  std::unique_ptr<RuntimeSupport> link;
+};
+
+thread_local Following tFollowing;
+
+// The installed runtime, followed from now on if the thread followed another.
+std::shared_ptr<LanguageRuntime> followedRuntime() {
+  auto runtime = platform::languageRuntime();
+  Following& f = tFollowing;
+  if (!f.following || f.runtime.lock() == runtime) return runtime;
+  auto link = runtime->subscribe(
+      [](Long languageId, const String& language) { onLanguageChanged(languageId, language); });
+  onLanguageChanged(link->languageId(), link->language());
+  // The old runtime's tables may not be the new one's.
+  ThreadState& s = threadState();
+  s.messageSource.reset();
+  s.messagesInitialised = false;
+  f.link = std::move(link);
+  f.runtime = runtime;
+  return runtime;
+}
+
+}  // namespace
+
+void followRuntime(const std::shared_ptr<LanguageRuntime>& runtime) {
+  Following& f = tFollowing;
+  if (f.following && f.runtime.lock() == runtime) return;
+  f.following = true;
+  f.runtime = runtime;
+  f.link.reset();
+}
 
 void initialiseMessages() {
   ThreadState& s = threadState();
@@ -16,7 +56,7 @@ void initialiseMessages() {
 }
 
 String lookupMessage(Long id, StringView /*hungarianText*/) {
-  platform::languageRuntime()->deliverPending();
+  followedRuntime()->deliverPending();
   ThreadState& s = threadState();
   if (!s.messageSource) initialiseMessages();
   return s.messageSource->getString(id, s.messageLanguage);
@@ -30,7 +70,7 @@ void onLanguageChanged(Long languageId, const String& /*language*/) {
 }
 
 Long currentMessageLanguage() {
-  platform::languageRuntime()->deliverPending();
+  followedRuntime()->deliverPending();
   return threadState().messageLanguage;
 }
 

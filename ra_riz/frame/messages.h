@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
+#include "ra_riz/services/language_runtime.h"
 
 namespace ra_riz::frame {
 
@@ -25,16 +27,25 @@ RA_RIZ_API void initialiseMessages();
 /// @param id the message's id
 /// @param hungarianText the Hungarian text, for the reader only
 /// @return the text; empty when the table has none
-/// @throws Error as initialiseMessages raises it
+/// @throws Error as initialiseMessages raises it, or as a newly installed runtime
+/// refuses the subscription
 RA_RIZ_API String lookupMessage(Long id, StringView hungarianText);
+
+/// Notes that the thread's language now follows this runtime (a LanguageFollower
+/// applied its current language). When a host later installs another runtime, the
+/// thread's next lookup follows that one instead: it subscribes to it, applies its
+/// current language and takes its message source.
+/// @param runtime the runtime followed
+void followRuntime(const std::shared_ptr<LanguageRuntime>& runtime);
 
 /// Selects the language if it is supported, Hungarian otherwise. The name is unused.
 /// @param languageId the new language's id
 /// @param language its name, unused
 RA_RIZ_API void onLanguageChanged(Long languageId, const String& language);
 
-/// The thread's message language once pending changes are delivered; 0 until a
-/// language has been applied on the thread.
+/// The thread's message language once pending changes are delivered (and a runtime
+/// the host installed since is followed); 0 until a language has been applied on the
+/// thread.
 /// @return the language's id, or 0
 RA_RIZ_API Long currentMessageLanguage();
 

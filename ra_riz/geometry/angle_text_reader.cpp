@@ -11,6 +11,7 @@
 #include "ra_riz/model/enum_list.h"
 #include "ra_riz/model/user_locale.h"
 #include "ra_riz/services/services.h"
+#include "ra_riz/text/number_parse.h"
 
 namespace ra_riz::geometry {
 namespace {
@@ -327,6 +328,75 @@ Boolean AngleTextReaderMembers::fbAngleFromText(const String& sText, EAngleText 
   if (outcome.failure != fail::kNone) return false;
   dRad = outcome.radians;
   return true;
+}
+
+namespace {
+
+// What the number checks call a failure of the reader; nullopt shows nothing.
+std::optional<Integer> numberFailure(StringView text, EAngleText kind, Integer code) {
+  switch (code) {
+    case fail::kEmpty:
+      return text::failure::kEmpty;
+    case fail::kPartRange:
+    case fail::kOutOfLimits:
+      return text::failure::kOutOfRange;
+    case fail::kUnknownKind:
+      return std::nullopt;
+    default:
+      break;
+  }
+  std::size_t end = text.size();
+  while (end > 0 && isBlank(text[end - 1])) --end;
+  if (code != fail::kNotFinite && end > 0 && !isDigit(text[end - 1])) {
+    // A unit sign may end a text ("cc" and two minute signs end in one sign too).
+    const bool unit = kind != eatPacked && unitSignAt(text, end - 1, kind);
+    if (!unit) return text::failure::kLastNotDigit;
+  }
+  return text::failure::kNotANumber;
+}
+
+// An angle in the unit its text writes: degrees, or gon.
+String inTextUnit(Double rad, EAngleText kind) {
+  const Double halfTurn = kind == eatGon ? 200 : 180;
+  return platform::userLocale()->numberToText(rad * halfTurn / frame::angleConstants().pi);
+}
+
+}  // namespace
+
+Boolean AngleTextReaderMembers::fbAngleFromText(const String& sText, EAngleText eKind, Double& dRad,
+                                                Boolean bFloored, Integer* iFailure,
+                                                Boolean bShowErr, std::optional<Double> dMin,
+                                                std::optional<Double> dMax) const {
+  Outcome outcome = read(sText, eKind, bFloored);
+  const Double lo = dMin.value_or(0);
+  const Double hi = dMax.value_or(frame::angleConstants().twoPi);
+  if (outcome.failure == fail::kNone && (dMin || dMax) && lo != hi &&
+      (outcome.radians < lo || outcome.radians > hi)) {
+    outcome.failure = fail::kOutOfLimits;
+  }
+  if (iFailure != nullptr) *iFailure = outcome.failure;
+  if (outcome.failure == fail::kNone) {
+    dRad = outcome.radians;
+    return true;
+  }
+  if (!bShowErr) return false;
+  const auto code = numberFailure(sText, eKind, outcome.failure);
+  if (!code) return false;
+  String minText;
+  String maxText;
+  if (outcome.failure == fail::kPartRange) {
+    minText = u"0";
+    maxText = eKind == eatGon ? u"99" : u"59";
+  } else if (outcome.failure == fail::kOutOfLimits) {
+    minText = inTextUnit(lo, eKind);
+    maxText = inTextUnit(hi, eKind);
+  }
+  // As a typed number's check does it: the beep, then the box captioned with the text.
+  platform::userInterface()->beep();
+  if (const auto message = text::valueErrorMessage(*code, minText, maxText)) {
+    platform::userInterface()->msgBox(*message, mb::kIconExclamation, sText);
+  }
+  return false;
 }
 
 namespace {

@@ -45,10 +45,19 @@
 ///   7 part out of range: minutes or seconds of 60 or more (100 or more for gon);
 ///   8 not finite: the text of a non-finite angle (Infinity, NaN) or a value beyond
 ///     the Double range;
-///   9 unknown kind: eKind is none of EAngleText.
-/// The reader never throws and never shows a message; any String, lone surrogates
-/// and NULs included, gives a result or a failure code.
+///   9 unknown kind: eKind is none of EAngleText;
+///  10 out of limits: an angle outside the limits a bearing field asked for.
+/// The reader never throws; any String, lone surrogates and NULs included, gives a
+/// result or a failure code. Asked to show errors, it beeps and shows the number
+/// checks' message box (text/number_parse.h), captioned with the text: empty (1) as
+/// an empty field, a wrong text (2 to 6, 8) as wrong characters, or as a wrong last
+/// character when the text does not end in a digit or a unit sign, a part out of
+/// range (7) as the range 0-59 (0-99 for gon), an angle out of limits (10) as the
+/// range of the limits in the text's unit (degrees, or gon). An unknown kind is the
+/// caller's mistake, not the user's, and shows nothing.
 #pragma once
+
+#include <optional>
 
 #include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
@@ -76,6 +85,7 @@ inline constexpr Integer kFractionNotLast = 6;  ///< a fraction in a part other 
 inline constexpr Integer kPartRange = 7;        ///< minutes or seconds of 60 or more (100 for gon)
 inline constexpr Integer kNotFinite = 8;        ///< an angle beyond the Double range
 inline constexpr Integer kUnknownKind = 9;      ///< eKind is none of EAngleText
+inline constexpr Integer kOutOfLimits = 10;     ///< outside the limits asked for
 }  // namespace angle_text_failure
 
 /// The angle-text reader that clsMix offers.
@@ -91,6 +101,22 @@ class RA_RIZ_API AngleTextReaderMembers {
   /// @return true when the text is an angle
   Boolean fbAngleFromText(const String& sText, EAngleText eKind, Double& dRad,
                           Boolean bFloored = false, Integer* iFailure = nullptr) const;
+  /// The same, for a field a person typed in: with bShowErr a failure beeps and shows
+  /// its message (see the top of the file). With either limit given the angle must
+  /// lie between them, both inclusive, the missing one being 0 or a full turn (a
+  /// bearing); equal limits mean no check.
+  /// @param sText the text, any 16-bit units
+  /// @param eKind the kind of text
+  /// @param[out] dRad the angle in radians, on success
+  /// @param bFloored true to read negative angles as fvRadFok prints them
+  /// @param[out] iFailure the failure code, 0 on success, when asked for
+  /// @param bShowErr true to beep and show the failure's message
+  /// @param dMin, dMax the limits in radians; none for no check
+  /// @return true when the text is an angle within the limits
+  Boolean fbAngleFromText(const String& sText, EAngleText eKind, Double& dRad, Boolean bFloored,
+                          Integer* iFailure, Boolean bShowErr,
+                          std::optional<Double> dMin = std::nullopt,
+                          std::optional<Double> dMax = std::nullopt) const;
 };
 
 }  // namespace geometry

@@ -1,5 +1,6 @@
 /// @file
-/// The Qt 6 desktop backend in one call: after install() the library's message
+/// The Qt desktop backend in one call, for the Qt the host links (ra_riz_qt on Qt 6,
+/// ra_riz_qt5 on Qt 5.15; this header serves both): after install() the library's message
 /// boxes, beep, events pump, check-all box, screen measures and common dialogs are
 /// Qt's. Call it once the QApplication exists; a call from any thread then shows
 /// its windows on the GUI thread.

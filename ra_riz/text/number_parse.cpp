@@ -7,7 +7,9 @@
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/user_locale.h"
 #include "ra_riz/model/utf.h"
+#include "ra_riz/services/number_format.h"
 #include "ra_riz/services/services.h"
 
 namespace ra_riz::text {
@@ -88,6 +90,48 @@ Parsed<Long> parseLong(StringView text, Long min, Long max) {
   if (!real || *real != static_cast<Double>(*whole)) return {0, failure::kNotInteger};
   if (min != max && (*whole < min || *whole > max)) return {0, failure::kOutOfRange};
   return {*whole, std::nullopt};
+}
+
+namespace {
+
+// The decimals a number as written really has: trailing zeros of its digits do not
+// count, an exponent moves the point ("1.5E-3" has four).
+long decimalsWritten(const ScannedNumber& number) {
+  long exponent = number.exponent;
+  auto last = number.digits.find_last_not_of('0');
+  if (last == std::string::npos) return 0;
+  exponent += static_cast<long>(number.digits.size() - 1 - last);
+  return exponent < 0 ? -exponent : 0;
+}
+
+}  // namespace
+
+Parsed<Double> parseDouble(StringView text, Double min, Double max, Integer decimals) {
+  if (text.empty()) return {0, failure::kEmpty};
+  if (!endsWithDigit(text)) return {0, failure::kLastNotDigit};
+  const auto locale = platform::userLocale();
+  const auto value = locale->textToDouble(text);
+  if (!value) return {0, failure::kNotANumber};
+  if (decimals >= 0) {
+    const auto scanned = scanNumber(text, locale->decimalSeparator(), locale->groupSeparator());
+    if (!scanned) return {0, failure::kNotANumber};  // a host's locale that reads more
+    if (decimalsWritten(*scanned) > decimals) {
+      return {0, decimals == 0 ? failure::kNotInteger : failure::kOutOfRange};
+    }
+  }
+  if (min != max && (*value < min || *value > max)) return {0, failure::kOutOfRange};
+  return {*value, std::nullopt};
+}
+
+String doubleLimitText(Double limit, Integer decimals) {
+  const auto locale = platform::userLocale();
+  if (decimals < 0) return locale->numberToText(limit);
+  String picture = u"0";
+  if (decimals > 0) {
+    picture.push_back(u'.');
+    picture.append(static_cast<std::size_t>(decimals), u'0');
+  }
+  return formatPicture(limit, picture, locale->decimalSeparator());
 }
 
 namespace {
@@ -195,6 +239,18 @@ Long NumberParseMembers::fStr2Long(Boolean& bOk, const String& sTxt, Long lMin, 
   bOk = parsed.ok();
   if (parsed.ok()) return parsed.value;
   if (bShowErr) fValueErrorBeep(*parsed.failure, sTxt, longText(lMin), longText(lMax));
+  return 0;
+}
+
+Double NumberParseMembers::fStr2Double(Boolean& bOk, const String& sTxt, Double dMin, Double dMax,
+                                       Boolean bShowErr, Integer iDecimals) const {
+  const auto parsed = parseDouble(sTxt, dMin, dMax, iDecimals);
+  bOk = parsed.ok();
+  if (parsed.ok()) return parsed.value;
+  if (bShowErr) {
+    fValueErrorBeep(*parsed.failure, sTxt, doubleLimitText(dMin, iDecimals),
+                    doubleLimitText(dMax, iDecimals));
+  }
   return 0;
 }
 

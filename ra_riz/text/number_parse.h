@@ -26,6 +26,9 @@ inline constexpr Integer kOutOfRange = 4;    ///< a whole number outside the lim
 inline constexpr Integer kTooLong = 5;       ///< longer than the host allows; hosts check it
 }  // namespace failure
 
+/// fStr2Double's decimals argument when the field takes any number of them.
+inline constexpr Integer kAnyDecimals = -1;
+
 /// What a parse gives: the value, or the failure code that stopped it.
 template <typename T>
 struct Parsed {
@@ -42,6 +45,22 @@ struct Parsed {
 /// @param min, max the inclusive limits; equal limits mean no check
 /// @return the value, or the failure code
 RA_RIZ_API Parsed<Long> parseLong(StringView text, Long min, Long max);
+/// The checks of fStr2Double, without any message: those of parseLong, where a
+/// fraction fails only when it has more decimals than the field allows (trailing
+/// zeros do not count): code 3 when it allows none, else code 4.
+/// @param text the typed text
+/// @param min, max the inclusive limits; equal limits mean no check
+/// @param decimals the decimals allowed; negative for any number
+/// @return the value, or the failure code
+RA_RIZ_API Parsed<Double> parseDouble(StringView text, Double min, Double max,
+                                      Integer decimals = kAnyDecimals);
+/// A limit of a decimal field as its range message shows it: in the user's locale,
+/// with exactly the decimals the field allows, or as the platform writes a Double
+/// when it allows any.
+/// @param limit the limit
+/// @param decimals the decimals allowed; negative for any number
+/// @return the text
+RA_RIZ_API String doubleLimitText(Double limit, Integer decimals);
 /// The checks of fStr_LongLong, in place: on success the text becomes its
 /// canonical decimal form (most often it already is).
 /// @param[in,out] number the typed text; its canonical form on success, untouched
@@ -88,6 +107,20 @@ class RA_RIZ_API NumberParseMembers {
   /// @param bShowErr true to beep and show the failure's message
   /// @return the number, or 0 on failure
   Long fStr2Long(Boolean& bOk, const String& sTxt, Long lMin, Long lMax, Boolean bShowErr) const;
+  /// The decimal number typed in sTxt, with bOk true: fStr2Long's checks in its
+  /// order, codes and beep, where a fraction passes. With iDecimals zero or more, a
+  /// number with more decimals (trailing zeros do not count) fails: with code 3
+  /// when none are allowed, else with code 4, whose message then shows the limits
+  /// written with iDecimals decimals. The range message shows the limits in the
+  /// user's locale. A failure gives 0 and bOk false.
+  /// @param[out] bOk true on success
+  /// @param sTxt the typed text, with the user's decimal separator
+  /// @param dMin, dMax the inclusive limits; equal limits mean no check
+  /// @param bShowErr true to beep and show the failure's message
+  /// @param iDecimals the decimals allowed; negative (the default) for any number
+  /// @return the number, or 0 on failure
+  Double fStr2Double(Boolean& bOk, const String& sTxt, Double dMin, Double dMax, Boolean bShowErr,
+                     Integer iDecimals = kAnyDecimals) const;
   /// fStr2Long that writes lCode only on success; returns whether it succeeded.
   /// @param sTxt the typed text
   /// @param[in,out] lCode receives the number on success; kept otherwise

@@ -33,6 +33,10 @@ check "longlong big" 0 "123456789012345678" -- parse longlong 123456789012345678
 check "longlong zeros" 0 "7" -- parse longlong 007
 check "longlong default max" 1 "failure 4: Out of min./max. range :0-1E+20" -- parse longlong 200000000000000000000 --lang en
 check "longlong comma" 1 "failure 3: You must enter an integer number." -- parse longlong 1,000 --lang en
+check "double ok" 0 "650000.25" -- parse double 650000.25 --min 0 --max 1e6
+check "double range" 1 "failure 4: Out of min./max. range :0-360" -- parse double 400.5 --max 360 --lang en
+check "double decimals" 1 "failure 4: Min/max. tartományon kivüli érték:0.00-360.00" -- parse double 1.255 --max 360 --decimals 2
+check "double no decimals" 1 "failure 3: You must enter an integer number." -- parse double 1.5 --decimals 0 --lang en
 check "vietnamese as stored" 1 "failure 0: §Ò nghÞ nhËp d÷ liÖu vµo miÒn!" -- parse long "" --lang vi
 check "unknown language" 2 "" -- parse long 1 --lang xx
 check "unknown kind" 2 "" -- parse float 1
@@ -212,7 +216,7 @@ check "call quoted text" 0 '"a b"' -- call clsMix.fsQuote '"a b"'
 check "call negative swap" 0 $'\nARG1=2.5\nARG2=-1' -- call clsMix.fSwap_dbl -1 2.5
 check "call other class" 0 "RA_Riz" -- call clsDebug.sComponentName
 # The declarations every view of a member shares.
-check "call member help" 0 $'fbAngleFromText(sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out iFailure?: Integer) -> Boolean\n    True and the angle in dRad when sText is an angle of the kind.' -- call --list clsMix.fbangleFromText
+check "call member help" 0 $'fbAngleFromText(sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out iFailure?: Integer, bShowErr: Boolean = false, dMin?: Double, dMax?: Double) -> Boolean\n    True and the angle in dRad when sText is an angle of the kind (within dMin to dMax when either is given).' -- call --list clsMix.fbangleFromText
 enums=$("$riz" call --enums </dev/null)
 case $enums in
   *$'enumKoordinataSystem: Where a direction angle starts and which way it turns.\n    KOORDSYS_MAT = 0\n'*) passed=$((passed + 1)) ;;

@@ -176,6 +176,24 @@ TEST(LanguageFollowing, NotificationRules) {
   });
 }
 
+// A host's test whose objects exist before its sandbox: the sandbox's runtime is
+// followed from the next message on, its current language and its changes alike.
+TEST(LanguageFollowing, ASandboxMadeAfterTheObjectsIsFollowedAtTheNextMessage) {
+  rt::onFreshThread([] {
+    auto mix = clsMix::create();
+    {
+      rt::Sandbox earlier;
+      earlier.runtime().setCurrent(1048, u"Romanian");
+      auto other = clsMix::create();
+    }
+    rt::Sandbox sandbox;
+    EXPECT_EQ(emptyFieldMessage(*mix, sandbox), kFieldsEmptyHu);
+    sandbox.runtime().raise(2057, u"English");
+    EXPECT_EQ(emptyFieldMessage(*mix, sandbox), kFieldsEmptyEn);
+    EXPECT_EQ(sandbox.runtime().sourcesCreated(), 1);  // its tables, not the earlier one's
+  });
+}
+
 TEST(LanguageFollowing, NotificationReachesEveryLaterLookupThroughAnyObject) {
   rt::onFreshThread([] {
     rt::Sandbox sandbox;

@@ -106,6 +106,54 @@ TEST_F(Threads, LanguageChangeReachesAnotherThreadAtItsNextLookup) {
   EXPECT_EQ(bystander, 0);
 }
 
+// A host that installs another runtime, before or after its objects exist: each
+// thread takes the new runtime's language at its next message, and its changes from
+// then on, the raising thread at once and the other at its next lookup.
+TEST_F(Threads, ARuntimeInstalledBeforeOrAfterObjectsIsFollowedOnEveryThread) {
+  const auto message = [] { return frame::lookupMessage(6, u"Nem lehet üresen hagyni a mezőt!"); };
+  for (const bool objectsFirst : {false, true}) {
+    SCOPED_TRACE(objectsFirst ? "objects first" : "runtime first");
+    const auto english = std::make_shared<InProcessLanguageRuntime>(2057, u"English");
+    std::barrier step(2);
+    String hostText;
+    String otherText;
+    Long hostAfterRaise = -1;
+    Long otherBeforeLookup = -1;
+    Long otherAfterLookup = -1;
+    std::thread other([&] {
+      std::shared_ptr<clsMix> mix;
+      if (objectsFirst) mix = clsMix::create();
+      step.arrive_and_wait();  // 1: the host installed its runtime
+      if (!objectsFirst) mix = clsMix::create();
+      otherText = message();
+      step.arrive_and_wait();  // 2: looked up
+      step.arrive_and_wait();  // 3: the host raised a change
+      otherBeforeLookup = frame::threadState().messageLanguage;
+      otherAfterLookup = frame::currentMessageLanguage();
+    });
+    std::thread host([&] {
+      std::shared_ptr<clsMix> mix;
+      if (objectsFirst) mix = clsMix::create();
+      platform::install(std::shared_ptr<LanguageRuntime>(english));
+      if (!objectsFirst) mix = clsMix::create();
+      hostText = message();
+      step.arrive_and_wait();  // 1
+      step.arrive_and_wait();  // 2
+      english->setLanguage(1048, u"Romanian");
+      hostAfterRaise = frame::threadState().messageLanguage;
+      step.arrive_and_wait();  // 3
+    });
+    host.join();
+    other.join();
+    platform::install(std::shared_ptr<LanguageRuntime>(runtime));
+    EXPECT_EQ(hostText, u"Fields must be filled!");
+    EXPECT_EQ(otherText, u"Fields must be filled!");
+    EXPECT_EQ(hostAfterRaise, 1048);
+    EXPECT_EQ(otherBeforeLookup, 2057);  // delivered on its own thread, not the host's
+    EXPECT_EQ(otherAfterLookup, 1048);
+  }
+}
+
 TEST_F(Threads, EachThreadFollowsOnlyItsOwnSubscriptions) {
   // A thread whose clsMix is gone no longer follows; a live one on another
   // thread still does.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -395,6 +396,94 @@ TEST_F(AngleTextReaderTest, AnyUnitsGiveAResultOrACodeNeverACrash) {
       }
     }
   }
+}
+
+// A typed bearing: each failure in the number checks' words, the text as caption,
+// the beep first; with limits, the angle must lie within them.
+TEST_F(AngleTextReaderTest, ShowsTheNumberChecksBoxesAndChecksLimits) {
+  constexpr auto kNone = std::nullopt;
+  constexpr Double kTurn = 2 * kPi;
+  struct Case {
+    const char16_t* text;  // @ for the degree sign
+    EAngleText kind;
+    std::optional<Double> min;
+    std::optional<Double> max;
+    Integer code;
+    const char16_t* prompt;  // nullptr: no box and no beep
+  };
+  const Case cases[] = {
+      {u"45 30 00", eatDms, kNone, kNone, fail::kNone, nullptr},
+      {u"   ", eatDms, kNone, kNone, fail::kEmpty, u"Nem lehet üresen hagyni a mezőt!"},
+      {u"45 75 00", eatDms, kNone, kNone, fail::kPartRange,
+       u"Min/max. tartományon kivüli érték:0-59"},
+      {u"45 30 60", eatDms, kNone, kNone, fail::kPartRange,
+       u"Min/max. tartományon kivüli érték:0-59"},
+      {u"45g 100c", eatGon, kNone, kNone, fail::kPartRange,
+       u"Min/max. tartományon kivüli érték:0-99"},
+      {u"45 3x 00", eatDms, kNone, kNone, fail::kNotAnAngle,
+       u"Hibás karakterek! Számot kell megadni!"},
+      {u"45 30 00x", eatDms, kNone, kNone, fail::kNotAnAngle,
+       u"Hibás az utolsó karakter! Számot kell megadni!"},
+      {u"45 30-", eatDms, kNone, kNone, fail::kMisplacedSign,
+       u"Hibás az utolsó karakter! Számot kell megadni!"},
+      {u"45@ 30@ ", eatDms, kNone, kNone, fail::kRepeatedUnit,
+       u"Hibás karakterek! Számot kell megadni!"},
+      {u"45.5 30", eatDms, kNone, kNone, fail::kFractionNotLast,
+       u"Hibás karakterek! Számot kell megadni!"},
+      {u"Infinity", eatDms, kNone, kNone, fail::kNotFinite,
+       u"Hibás karakterek! Számot kell megadni!"},
+      // A caller's mistake, not the user's: nothing shown.
+      {u"45", static_cast<EAngleText>(7), kNone, kNone, fail::kUnknownKind, nullptr},
+      // Limits: either one given asks for a bearing's, 0 to a full turn, inclusive.
+      {u"400 00 00", eatDms, kNone, kNone, fail::kNone, nullptr},
+      {u"400 00 00", eatDms, 0.0, kNone, fail::kOutOfLimits,
+       u"Min/max. tartományon kivüli érték:0-360"},
+      {u"-1", eatDms, kNone, kTurn, fail::kOutOfLimits, u"Min/max. tartományon kivüli érték:0-360"},
+      {u"360", eatDms, 0.0, kTurn, fail::kNone, nullptr},
+      {u"0", eatDms, 0.0, kTurn, fail::kNone, nullptr},
+      {u"400g", eatGon, 0.0, kNone, fail::kNone, nullptr},
+      {u"400g 00c 01cc", eatGon, 0.0, kNone, fail::kOutOfLimits,
+       u"Min/max. tartományon kivüli érték:0-400"},
+      {u"91", eatDms, kPi / 4, kPi / 2, fail::kOutOfLimits,
+       u"Min/max. tartományon kivüli érték:45-90"},
+      {u"91", eatDms, 1.0, 1.0, fail::kNone, nullptr},  // equal limits: no check
+  };
+  for (const Case& c : cases) {
+    const String text = withDegreeSign(c.text);
+    SCOPED_TRACE(toUtf8(text));
+    for (const bool show : {true, false}) {
+      sandbox.ui().clear();
+      Double rad = kUntouched;
+      Integer code = -1;
+      const bool ok = mix->fbAngleFromText(text, c.kind, rad, false, &code, show, c.min, c.max);
+      EXPECT_EQ(code, c.code);
+      EXPECT_EQ(ok, c.code == fail::kNone);
+      if (!ok) {
+        EXPECT_EQ(rad, kUntouched);
+      }
+      if (!show || c.prompt == nullptr) {
+        EXPECT_TRUE(sandbox.ui().events().empty());
+        continue;
+      }
+      using Event = testing::RecordingUserInterface::Event;
+      EXPECT_EQ(sandbox.ui().events(), (std::vector<Event>{Event::Beep, Event::Box}));
+      EXPECT_EQ(sandbox.ui().boxes(), (std::vector<testing::ShownBox>{{c.prompt, 48, text}}));
+    }
+  }
+}
+
+TEST_F(AngleTextReaderTest, BoxesFollowTheLanguageAndLimitsTheLocale) {
+  sandbox.runtime().raise(2057, u"English");
+  sandbox.setLocale(u',', u' ');
+  Double rad = 0;
+  std::vector<Variant> args = {u"100,5", Long{eatDms}, Empty{},   false,
+                               Empty{},  true,         Double{0}, Double{kPi / 2.25}};
+  EXPECT_EQ(mix->invoke(u"fbAngleFromText", InvokeKind::Method, args), Variant(false));
+  EXPECT_EQ(args[4], Variant(fail::kOutOfLimits));
+  EXPECT_FALSE(mix->fbAngleFromText(u"12 60", eatDms, rad, false, nullptr, true));
+  EXPECT_EQ(sandbox.ui().boxes(),
+            (std::vector<testing::ShownBox>{{u"Out of min./max. range :0-80", 48, u"100,5"},
+                                            {u"Out of min./max. range :0-59", 48, u"12 60"}}));
 }
 
 TEST_F(AngleTextReaderTest, ByNameWritesTheAngleOnlyOnSuccessAndTheCodeAlways) {

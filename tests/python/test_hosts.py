@@ -6,6 +6,7 @@ import os
 import signal
 import subprocess
 import sys
+import textwrap
 import threading
 import traceback
 import weakref
@@ -613,3 +614,37 @@ def test_the_collector_running_on_another_thread_meanwhile():
     finally:
         stop.set()
         thread.join()
+
+
+def test_set_language_reaches_existing_objects_on_every_thread():
+    # A process of its own: the choice is the process's. Boxes go to stderr there.
+    code = textwrap.dedent("""
+        import threading
+        import ra_riz
+        mix = ra_riz.clsMix()
+        mix.fStr2Long("", 1, 9, True)
+        assert ra_riz.set_language("en") == 2057
+        mix.fStr2Long("", 1, 9, True)
+        worker = threading.Thread(target=lambda: ra_riz.clsMix().fStr2Double("1,5", 0, 9, True))
+        worker.start()
+        worker.join()
+        ra_riz.set_language(1048)
+        mix.fStr2Long("", 1, 9, True)
+        for bad in ("xx", True, 3.5):
+            try:
+                ra_riz.set_language(bad)
+            except ValueError:
+                pass
+            else:
+                raise AssertionError(bad)
+    """)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["LC_ALL"] = "C.UTF-8"  # a point locale: "1,5" is no number
+    done = subprocess.run([sys.executable, "-c", code], env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    shown = [m for m in ("Nem lehet üresen hagyni a mezőt!", "Fields must be filled!",
+                         "Wrong chars. You must enter number!",
+                         "Câmpul nu poate fi lăsat liber!") if m in done.stderr]
+    assert len(shown) == 4, done.stderr
+    assert [done.stderr.index(m) for m in shown] == sorted(done.stderr.index(m) for m in shown)

@@ -27,6 +27,8 @@ def mix():
     (lambda m: m.fStr2Long("150", 1, 999, False), (150, True)),
     (lambda m: m.fStr2Long("1500", 1, 999, False), (0, False)),
     (lambda m: m.fStr2Code("12", 1, 99, False), (True, 12)),
+    (lambda m: m.fStr2Double("650000.25", 0, 1e6, False), (650000.25, True)),
+    (lambda m: m.fStr2Double("1.255", 0, 10, False, iDecimals=2), (0.0, False)),
     # Nothing returned: the written values alone, one as itself.
     (lambda m: m.fRadFokPercMp(1.0), (57, 17, 44.81)),
     (lambda m: m.fRadLimit(7.0), 7.0 - 2 * math.pi),
@@ -99,8 +101,9 @@ def test_member_tables_declare_every_parameter():
     assert [(p.name, p.direction, p.optional, p.default, p.type) for p in entry.params] == [
         ("sText", "in", False, "", "String"), ("eKind", "in", False, "", "EAngleText"),
         ("dRad", "out", False, "", "Double"), ("bFloored", "in", True, "false", "Boolean"),
-        ("iFailure", "out", True, "", "Integer")]
-    assert (entry.min_args, entry.max_args, entry.result) == (3, 5, "Boolean")
+        ("iFailure", "out", True, "", "Integer"), ("bShowErr", "in", True, "false", "Boolean"),
+        ("dMin", "in", True, "", "Double"), ("dMax", "in", True, "", "Double")]
+    assert (entry.min_args, entry.max_args, entry.result) == (3, 8, "Boolean")
     for rows in tables.values():
         for e in rows:
             assert len(e.params) == e.max_args and all(p.name for p in e.params), e

@@ -200,6 +200,92 @@ TEST_F(Str2Long, MessagesFollowTheThreadsLanguage) {
                                        {u"Out of min./max. range :1-10", 48, u"20"}}));
 }
 
+// A decimal field: the integer checks' order, codes and beep, with the limits and
+// the allowed decimals in the box in the user's own notation.
+TEST_F(NumberParse, Str2DoubleCodesAndBoxesInTwoLanguagesAndBothSeparators) {
+  constexpr Integer kAny = text::kAnyDecimals;
+  struct Case {
+    char16_t decimal;
+    Long language;
+    const char16_t* text;
+    Double min;
+    Double max;
+    Integer decimals;
+    Integer code;  // kOk for success
+    Double value;
+    const char16_t* prompt;  // the box's text on failure
+  };
+  const Case cases[] = {
+      // Point locale, Hungarian.
+      {u'.', 1038, u"650000.25", 0, 0, kAny, kOk, 650000.25, nullptr},
+      {u'.', 1038, u"-12.5", 0, 0, kAny, kOk, -12.5, nullptr},
+      {u'.', 1038, u"1.5E3", 0, 0, kAny, kOk, 1500, nullptr},
+      {u'.', 1038, u"1,234.5", 0, 0, kAny, kOk, 1234.5, nullptr},
+      {u'.', 1038, u"", 0, 0, kAny, 0, 0, u"Nem lehet üresen hagyni a mezőt!"},
+      {u'.', 1038, u"12.", 0, 0, kAny, 2, 0, u"Hibás az utolsó karakter! Számot kell megadni!"},
+      {u'.', 1038, u"1.5 ", 0, 0, kAny, 2, 0, u"Hibás az utolsó karakter! Számot kell megadni!"},
+      {u'.', 1038, u"1a2.5", 0, 0, kAny, 1, 0, u"Hibás karakterek! Számot kell megadni!"},
+      {u'.', 1038, u"1.2.5", 0, 0, kAny, 1, 0, u"Hibás karakterek! Számot kell megadni!"},
+      {u'.', 1038, u"1E999", 0, 0, kAny, 1, 0, u"Hibás karakterek! Számot kell megadni!"},
+      // Inclusive limits; equal ones mean no check; the range after the characters.
+      {u'.', 1038, u"0.5", 0.5, 99.5, kAny, kOk, 0.5, nullptr},
+      {u'.', 1038, u"99.5", 0.5, 99.5, kAny, kOk, 99.5, nullptr},
+      {u'.', 1038, u"99.51", 0.5, 99.5, kAny, 4, 0, u"Min/max. tartományon kivüli érték:0.5-99.5"},
+      {u'.', 1038, u"-1", 0, 1e20, kAny, 4, 0, u"Min/max. tartományon kivüli érték:0-1E+20"},
+      // Decimals allowed: trailing zeros and exponents count as the value has them.
+      {u'.', 1038, u"1.25", 0, 0, 2, kOk, 1.25, nullptr},
+      {u'.', 1038, u"1.2500", 0, 0, 2, kOk, 1.25, nullptr},
+      {u'.', 1038, u"125E-2", 0, 0, 2, kOk, 1.25, nullptr},
+      {u'.', 1038, u"1.255", 0, 100, 2, 4, 0, u"Min/max. tartományon kivüli érték:0.00-100.00"},
+      {u'.', 1038, u"125E-3", 0, 100, 2, 4, 0, u"Min/max. tartományon kivüli érték:0.00-100.00"},
+      {u'.', 1038, u"3.0", 0, 0, 0, kOk, 3, nullptr},
+      {u'.', 1038, u"2.5", 0, 0, 0, 3, 0, u"Egész számot kell megadni!"},
+      {u'.', 1038, u"101.5", 0, 100, 1, 4, 0, u"Min/max. tartományon kivüli érték:0.0-100.0"},
+      // The decimals come before the range, as the integer test does.
+      {u'.', 1038, u"101.55", 0, 100, 0, 3, 0, u"Egész számot kell megadni!"},
+      // Comma locale, English: the comma is the separator, the point is no number.
+      {u',', 2057, u"650000,25", 0, 0, kAny, kOk, 650000.25, nullptr},
+      {u',', 2057, u"1 234,5", 0, 0, kAny, kOk, 1234.5, nullptr},
+      {u',', 2057, u"650000.25", 0, 0, kAny, 1, 0, u"Wrong chars. You must enter number!"},
+      {u',', 2057, u"", 0, 0, kAny, 0, 0, u"Fields must be filled!"},
+      {u',', 2057, u"7,", 0, 0, kAny, 2, 0, u"The last char is wrong. It must be a number!"},
+      {u',', 2057, u"400,5", 0, 360, kAny, 4, 0, u"Out of min./max. range :0-360"},
+      {u',', 2057, u"-0,25", -0.125, 1.5, kAny, 4, 0, u"Out of min./max. range :-0,125-1,5"},
+      {u',', 2057, u"1,005", 0, 2, 2, 4, 0, u"Out of min./max. range :0,00-2,00"},
+      {u',', 2057, u"1,5", 0, 0, 0, 3, 0, u"You must enter an integer number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "text \"" << shown(c.text) << "\" decimals " << c.decimals
+                                      << " language " << c.language);
+    sandbox.setLocale(c.decimal, c.decimal == u',' ? u' ' : u',');
+    sandbox.runtime().raise(c.language, u"");
+    const auto parsed = text::parseDouble(c.text, c.min, c.max, c.decimals);
+    EXPECT_EQ(parsed.failure, c.code == kOk ? std::nullopt : std::optional<Integer>(c.code));
+    for (const bool show : {true, false}) {
+      ui().clear();
+      Boolean ok = c.code != kOk;  // the opposite of what must come back
+      const Double value = mix->fStr2Double(ok, c.text, c.min, c.max, show, c.decimals);
+      EXPECT_EQ(ok, c.code == kOk);
+      EXPECT_EQ(value, c.value);
+      if (c.code == kOk || !show) {
+        EXPECT_TRUE(ui().events().empty());
+        continue;
+      }
+      EXPECT_EQ(ui().events(), (std::vector<Event>{Event::Beep, Event::Box}));
+      EXPECT_EQ(ui().boxes(), (std::vector<rt::ShownBox>{{c.prompt, 48, c.text}}));
+    }
+  }
+}
+
+TEST_F(NumberParse, Str2DoubleByNameTakesAnyDecimalsUnlessTold) {
+  std::vector<Variant> args{false, String(u"1.125"), Double{0}, Double{10}, false};
+  EXPECT_EQ(mix->invoke(u"fStr2Double", InvokeKind::Method, args), Variant(Double{1.125}));
+  EXPECT_EQ(args[0], Variant(true));
+  args.push_back(Integer{2});
+  EXPECT_EQ(mix->invoke(u"fStr2Double", InvokeKind::Method, args), Variant(Double{0}));
+  EXPECT_EQ(args[0], Variant(false));
+}
+
 TEST_F(NumberParse, Str2CodeWritesTheCodeOnlyOnSuccess) {
   struct Case {
     const char16_t* text;

@@ -21,6 +21,7 @@ struct ParseOptions {
   std::optional<std::string> min;
   std::optional<std::string> max;
   std::string lang;
+  int decimals = text::kAnyDecimals;
   bool show = false;
 };
 
@@ -33,6 +34,13 @@ Variant limitVariant(const std::string& text) {
   }
   if (auto d = dot.textToDecimal(wide)) return *d;
   throw CLI::ValidationError("--min/--max", "not a number: " + text);
+}
+
+Double doubleLimit(const std::optional<std::string>& text) {
+  if (!text) return 0;
+  const FixedLocale dot(u'.', 0);
+  if (auto d = dot.textToDouble(fromUtf8(*text))) return *d;
+  throw CLI::ValidationError("--min/--max", "not a number: " + *text);
 }
 
 Long longLimit(const std::optional<std::string>& text, Long fallback) {
@@ -63,6 +71,16 @@ int run(const ParseOptions& o) {
     failure = text::parseLongLong(value, lo, hi);
     minText = lo.toText();
     maxText = hi.toText();
+  } else if (o.kind == "double") {
+    // Typed in the user's locale, as a host field reads it; the limits on the command
+    // line take a point.
+    const Double lo = doubleLimit(o.min);
+    const Double hi = doubleLimit(o.max);
+    const auto parsed = text::parseDouble(text, lo, hi, o.decimals);
+    failure = parsed.failure;
+    value = platform::userLocale()->numberToText(parsed.value);
+    minText = text::doubleLimitText(lo, o.decimals);
+    maxText = text::doubleLimitText(hi, o.decimals);
   } else {
     // A byte field is a Byte parameter of a host: 0 to 255 unless narrowed.
     const bool byte = o.kind == "byte";
@@ -98,12 +116,14 @@ int run(const ParseOptions& o) {
 void addParseCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ParseOptions>();
   auto* cmd = app.add_subcommand("parse", "Validate a typed number as a host input field does");
-  cmd->add_option("KIND", options->kind, "long, code, byte or longlong")
+  cmd->add_option("KIND", options->kind, "long, code, byte, longlong or double")
       ->required()
-      ->check(CLI::IsMember({"long", "code", "byte", "longlong"}));
+      ->check(CLI::IsMember({"long", "code", "byte", "longlong", "double"}));
   cmd->add_option("TEXT", options->text, "the typed text")->required();
   cmd->add_option("--min", options->min, "smallest value allowed (equal limits: no range check)");
   cmd->add_option("--max", options->max, "largest value allowed");
+  cmd->add_option("--decimals", options->decimals, "double: the decimals allowed (default: any)")
+      ->check(CLI::Range(0, 99));
   cmd->add_option("--lang", options->lang, "message language: hu, en, vi, sr or ro");
   cmd->add_flag("--show", options->show, "also show the message box (on stderr)");
   cmd->callback([options, &exitCode] { exitCode = run(*options); });
