@@ -177,7 +177,9 @@ targets (ra_riz::qt5) and pkg-config file of the Qt 5 backend.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME riz)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_TOOL_DEPENDS runtime)
+# riz holds the library's code itself (tools/riz/CMakeLists.txt): it needs what
+# the library loads when first used, not the library.
+set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "${CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS}")
 set(CPACK_COMPONENT_TOOL_DESCRIPTION
     "survey-coordinate helpers from the command line
 riz is the command-line face of the RA_Riz library: angle conversion
