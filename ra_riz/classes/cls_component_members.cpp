@@ -23,8 +23,7 @@ constexpr MemberEntry<clsComponent> kComponentMembers[] = {
                                     return {};
                                   }),
 };
-[[maybe_unused]] const bool kclsComponentListed =
-    listMembers<clsComponent>(u"clsComponent", kComponentMembers);
+[[maybe_unused]] const bool kclsComponentListed = listMembers<clsComponent>(kComponentMembers);
 
 constexpr MemberEntry<clsDebug> kDebugMembers[] = {
     Members<clsDebug>::member<&clsDebug::colTraceObj>(
@@ -33,7 +32,7 @@ constexpr MemberEntry<clsDebug> kDebugMembers[] = {
     Members<clsDebug>::member<&clsDebug::sComponentName>(
         u"sComponentName", u"", u"The library's name, \"RA_Riz\".", M::PropertyGet),
 };
-[[maybe_unused]] const bool kclsDebugListed = listMembers<clsDebug>(u"clsDebug", kDebugMembers);
+[[maybe_unused]] const bool kclsDebugListed = listMembers<clsDebug>(kDebugMembers);
 
 }  // namespace
 
