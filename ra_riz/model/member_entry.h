@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -136,6 +137,16 @@ class Arg {
   VariantArray* array_ = nullptr;
 };
 
+// The name the library gives a type, or null for a type it does not name.
+template <typename T>
+consteval const char16_t* knownTypeName() {
+  if constexpr (requires { TypeName<T>::value; }) {
+    return TypeName<T>::value;
+  } else {
+    return nullptr;
+  }
+}
+
 template <typename F>
 struct Signature;
 template <typename R, typename B, typename... A>
@@ -146,6 +157,8 @@ struct Signature<R (B::*)(A...)> {
   static constexpr bool kWrites[sizeof...(A) + 1] = {false, adapt::kWrites<A>...};
   static constexpr bool kPointer[sizeof...(A) + 1] = {false, std::is_pointer_v<A>...};
   static constexpr const char16_t* kTypes[sizeof...(A) + 1] = {u"", TypeName<Value<A>>::value...};
+  static constexpr const char16_t* kKnownTypes[sizeof...(A) + 1] = {u"",
+                                                                    knownTypeName<Value<A>>()...};
 };
 // The qualifiers change nothing an adapter reads.
 template <typename R, typename B, typename... A>
@@ -254,6 +267,40 @@ struct Members {
       if (p.type.empty()) adapt::declarationError("each parameter declares its type");
     });
     return {name, kind, params, result, doc, call, nullptr, requiredCount(params), count};
+  }
+
+  /// An entry with an adapter of its own that calls the C++ member Fn with the
+  /// declared parameters, in their order. Besides what custom() checks, the build
+  /// checks the declaration against Fn as member() does (the count, and out or inout
+  /// exactly where Fn writes), and each declared type against Fn's where the library
+  /// names that type. What the adapter does with the result is its own.
+  /// @tparam Fn the member function the adapter calls, a pointer to a member of C
+  /// @param name the member's name as hosts call it; "" for the default member
+  /// @param kind how the member is reached
+  /// @param params the parameters' declaration (member_decl.h), each with its type
+  /// @param result the result's type name; "" for none
+  /// @param doc one line for hosts that list members
+  /// @param call the adapter
+  /// @return the entry; a declaration that does not fit Fn stops the build
+  template <auto Fn>
+  static consteval MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
+                                         const char16_t* params, const char16_t* result,
+                                         const char16_t* doc,
+                                         Variant (*call)(C& self, CallArgs& args)) {
+    using S = adapt::Signature<decltype(Fn)>;
+    if (paramCount(params) != static_cast<int>(S::kArity)) {
+      adapt::declarationError("the declaration's parameters differ from the member's");
+    }
+    forEachParam(params, [](std::size_t i, const ParamDecl& p) {
+      if ((p.dir != ParamDir::In) != S::kWrites[i + 1]) {
+        adapt::declarationError("out or inout where the member writes, and only there");
+      }
+      const char16_t* type = S::kKnownTypes[i + 1];
+      if (type != nullptr && p.type != std::u16string_view(type)) {
+        adapt::declarationError("the declared type differs from the member's");
+      }
+    });
+    return custom(name, kind, params, result, doc, call);
   }
 };
 

@@ -13,11 +13,16 @@ namespace ra_riz {
 
 /// The name a host sees for a parameter or result type. Specialised for the
 /// library's values and enumerations where an entry derives its types from them; a
-/// class that names itself once, in a `kTypeName`, needs none.
+/// class that names itself once, in a `kTypeName`, needs none. A type the library
+/// does not name has no value.
 template <typename T>
-struct TypeName {
-  /// A class's own name, the one its typeName() gives: its `kTypeName`.
-  static constexpr const char16_t* value = T::kTypeName;
+struct TypeName {};
+
+/// A class's own name, the one its typeName() gives: its `kTypeName`.
+template <typename T>
+requires requires { T::kTypeName; }
+struct TypeName<T> {
+  static constexpr const char16_t* value = T::kTypeName;  ///< the class's kTypeName
 };
 
 /// @cond internal

@@ -31,16 +31,16 @@ inline constexpr MemberEntry<CheckAllMembers> kCheckAll[] = {
 inline constexpr MemberEntry<ListBoxMembers> kListBoxes[] = {
     ListBox::member<&ListBoxMembers::fiListBoxGetSelectedCount>(
         u"fiListBoxGetSelectedCount", u"objListBox", u"The box's SelCount."),
-    ListBox::custom(u"fbListBoxSaveSelection", M::Method,
-                    u"objListBox: Object, out bSelSave: Array<Boolean>", u"Boolean",
-                    u"Element i = Selected(i) for every entry.",
-                    [](ListBoxMembers& m, CallArgs& a) -> Variant {
-                      Array<Boolean> selection = a.typedArray<Boolean>(1);
-                      const Boolean result = m.fbListBoxSaveSelection(a.get<Object>(0), selection);
-                      // A false result leaves the array as it was, element types included.
-                      if (result) a.setArray(1, selection);
-                      return result;
-                    }),
+    ListBox::custom<&ListBoxMembers::fbListBoxSaveSelection>(
+        u"fbListBoxSaveSelection", M::Method, u"objListBox: Object, out bSelSave: Array<Boolean>",
+        u"Boolean", u"Element i = Selected(i) for every entry.",
+        [](ListBoxMembers& m, CallArgs& a) -> Variant {
+          Array<Boolean> selection = a.typedArray<Boolean>(1);
+          const Boolean result = m.fbListBoxSaveSelection(a.get<Object>(0), selection);
+          // A false result leaves the array as it was, element types included.
+          if (result) a.setArray(1, selection);
+          return result;
+        }),
     ListBox::member<&ListBoxMembers::fListBoxRestoreSelection>(
         u"fListBoxRestoreSelection", u"objListBox, bSelSave",
         u"Selected(i) = element i for i from 0 to the array's upper bound."),

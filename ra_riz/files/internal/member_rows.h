@@ -50,7 +50,7 @@ inline constexpr MemberEntry<ProcessMembers> kProcesses[] = {
     Process::member<&ProcessMembers::SafeCreateObject>(
         u"SafeCreateObject", u"Class",
         u"A new object of a registered class (\"RA_Riz.clsMix\", or a host's)."),
-    Process::custom(
+    Process::custom<&ProcessMembers::CreateGUID>(
         u"CreateGUID", M::Method, u"", u"Array<Byte>",
         u"A random (version 4, RFC variant) identifier from the kernel's generator.",
         [](ProcessMembers& m, CallArgs&) -> Variant { return guidBytes(m.CreateGUID()); }),

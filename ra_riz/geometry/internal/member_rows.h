@@ -44,7 +44,7 @@ inline constexpr MemberEntry<AngleMembers> kAngles[] = {
         u"fAngle_radian2sign_fok_perc_mp",
         u"radian, out iSign, out fok, out perc, out mp, to400 = false",
         u"The same split with the sign apart (iSign -1 or 1), so -0° 0' 12\" keeps its minus."),
-    Angle::custom(
+    Angle::custom<&AngleMembers::fPrintFokPercMp>(
         u"fPrintFokPercMp", M::Method,
         u"fok: Integer, perc: Integer, mp: Double, fokWidth: Byte = 5, percWidth: Byte = 4, "
         u"mpWidth: Byte = 6, inout fokCh: String = \"@\", percCh: String = \"'\", mpCh: "
@@ -75,7 +75,9 @@ inline constexpr MemberEntry<AngleMembers> kAngles[] = {
 
 // Angles read from text.
 inline constexpr MemberEntry<AngleTextReaderMembers> kAngleText[] = {
-    AngleText::custom(
+    AngleText::custom<AngleText::overload<Boolean(
+        const String&, EAngleText, Double&, Boolean, Integer*, Boolean, std::optional<Double>,
+        std::optional<Double>) const>(&AngleTextReaderMembers::fbAngleFromText)>(
         u"fbAngleFromText", M::Method,
         u"sText: String, eKind: EAngleText, out dRad: Double, bFloored: Boolean = false, out "
         u"iFailure?: Integer, bShowErr: Boolean = false, dMin?: Double, dMax?: Double",

@@ -16,15 +16,19 @@ using FormPosition = Members<FormPositionMembers>;
 
 // The thread's strategy object.
 inline constexpr MemberEntry<SettingsMembers> kStrategy[] = {
-    Settings::custom(u"Strategy", M::PropertyGet, u"", u"IMixStrategy",
-                     u"The thread's strategy object, shared by every clsMix on the thread.",
-                     [](SettingsMembers& m, CallArgs&) -> Variant { return Object(m.Strategy()); }),
-    Settings::custom(u"Strategy", M::PropertySet, u"value: IMixStrategy", u"",
-                     u"The thread's strategy object, shared by every clsMix on the thread.",
-                     [](SettingsMembers& m, CallArgs& a) -> Variant {
-                       m.Strategy(a.object<IMixStrategy>(0));
-                       return {};
-                     }),
+    Settings::custom<Settings::overload<std::shared_ptr<IMixStrategy>() const>(
+        &SettingsMembers::Strategy)>(
+        u"Strategy", M::PropertyGet, u"", u"IMixStrategy",
+        u"The thread's strategy object, shared by every clsMix on the thread.",
+        [](SettingsMembers& m, CallArgs&) -> Variant { return Object(m.Strategy()); }),
+    Settings::custom<Settings::overload<void(std::shared_ptr<IMixStrategy>)>(
+        &SettingsMembers::Strategy)>(
+        u"Strategy", M::PropertySet, u"value: IMixStrategy", u"",
+        u"The thread's strategy object, shared by every clsMix on the thread.",
+        [](SettingsMembers& m, CallArgs& a) -> Variant {
+          m.Strategy(a.object<IMixStrategy>(0));
+          return {};
+        }),
 };
 
 // Settings and keyed lookups.

@@ -41,16 +41,17 @@ inline constexpr MemberEntry<NumberParseMembers> kNumberParse[] = {
         u"(negative: any)."),
     NumberParse::member<&NumberParseMembers::fStr2Code>(
         u"fStr2Code", u"sTxt, out lCode, lCodeMin, lCodeMax, bShowErr",
-        u"fStr2Long that writes lCode only on success."),
+        u"fStr2Long that writes lCode only on success; returns whether it succeeded."),
     NumberParse::member<&NumberParseMembers::fStr2Byte>(
-        u"fStr2Byte", u"out bOk, sTxt, lMin, lMax, bShowErr", u"fStr2Long under another name."),
+        u"fStr2Byte", u"out bOk, sTxt, lMin, lMax, bShowErr",
+        u"fStr2Long under another name: no byte range of its own, only lMin to lMax."),
     NumberParse::member<&NumberParseMembers::fbStrToKhV>(
         u"fbStrToKhV", u"Str, out khv, ShowErr = false",
         u"A whole number 0 to 255 by the checks of fStr2Long, stored in the byte only on success."),
     NumberParse::member<&NumberParseMembers::fbStrToKhM>(
         u"fbStrToKhM", u"Str, out khm, ShowErr = false",
         u"A whole number 0 to 255 by the checks of fStr2Long, stored in the byte only on success."),
-    NumberParse::custom(
+    NumberParse::custom<&NumberParseMembers::fStr_LongLong>(
         u"fStr_LongLong", M::Method,
         u"out OK: Boolean, Str: String, x_min: Variant = 0, x_max: Variant = 1e20, ShowErr: "
         u"Boolean = false",
@@ -122,7 +123,7 @@ inline constexpr MemberEntry<HelperMembers> kHelpers[] = {
     Helper::member<&HelperMembers::fStrSplit2Variant>(u"fStrSplit2Variant",
                                                       u"sTxt, sSeparator, out varArr",
                                                       u"Pieces 0..n-1 at every separator."),
-    Helper::custom(
+    Helper::custom<&HelperMembers::fStrSplit2Str>(
         u"fStrSplit2Str", M::Method,
         u"sTxt: String, sSeparator: String, out sTxtArr: Array<String>", u"Boolean",
         u"Pieces 0..n-1 of sTxt at every separator into a String array; false for an empty "
@@ -136,11 +137,12 @@ inline constexpr MemberEntry<HelperMembers> kHelpers[] = {
         }),
     Helper::member<&HelperMembers::fsStripRight>(u"fsStripRight", u"sStr, sStrip",
                                                  u"sStr without sStrip at its end, removed once."),
-    Helper::custom(u"bArrDimensioned", M::Method, u"vArr: Variant", u"Boolean",
-                   u"Whether the array in vArr has dimensions.",
-                   [](HelperMembers& m, CallArgs& a) -> Variant {
-                     return m.bArrDimensioned(a.get<Variant>(0));
-                   }),
+    Helper::custom<Helper::overload<Boolean(const Variant&) const>(
+        &HelperMembers::bArrDimensioned)>(u"bArrDimensioned", M::Method, u"vArr: Variant",
+                                          u"Boolean", u"Whether the array in vArr has dimensions.",
+                                          [](HelperMembers& m, CallArgs& a) -> Variant {
+                                            return m.bArrDimensioned(a.get<Variant>(0));
+                                          }),
 };
 
 // Character sets.
