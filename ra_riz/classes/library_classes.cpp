@@ -1,3 +1,4 @@
+// The library's classes registered under their programmatic names.
 #include "ra_riz/classes/library_classes.h"
 
 #include <mutex>
