@@ -1,3 +1,5 @@
+// The fixed identifiers of the library's classes and interfaces, and creation by
+// identifier.
 #include "ra_riz/classes/class_identity.h"
 
 #include "ra_riz/classes/cls_component.h"

@@ -1,3 +1,4 @@
+// clsComponent and clsDebug: the application title and the trace registry.
 #include "ra_riz/classes/cls_component.h"
 #include "ra_riz/model/live_objects.h"
 

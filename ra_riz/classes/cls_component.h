@@ -36,7 +36,9 @@ class RA_RIZ_API clsComponent : public Dispatch {
   void sAppTitle(const String& sAppTitleIn);
   ///@}
 
-  String typeName() const override { return u"clsComponent"; }
+  /// The name hosts see the class under, here and nowhere else.
+  static constexpr char16_t kTypeName[] = u"clsComponent";
+  String typeName() const override { return kTypeName; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
@@ -68,7 +70,9 @@ class RA_RIZ_API clsDebug : public Dispatch {
   /// @return the name
   String sComponentName() const { return u"RA_Riz"; }
 
-  String typeName() const override { return u"clsDebug"; }
+  /// The name hosts see the class under, here and nowhere else.
+  static constexpr char16_t kTypeName[] = u"clsDebug";
+  String typeName() const override { return kTypeName; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:

@@ -13,18 +13,19 @@ constexpr MemberEntry<clsComponent> kComponentMembers[] = {
                                                            M::PropertyGet),
     Members<clsComponent>::member<&clsComponent::TearDown>(
         u"TearDown", u"", u"A hook a host may call before release; changes nothing."),
-    Members<clsComponent>::custom(
+    Members<clsComponent>::custom<Members<clsComponent>::overload<String() const>(
+        &clsComponent::sAppTitle)>(
         u"sAppTitle", M::PropertyGet, u"", u"String", u"The thread's application title.",
         [](clsComponent& c, CallArgs&) -> Variant { return c.sAppTitle(); }),
-    Members<clsComponent>::custom(u"sAppTitle", M::PropertyLet, u"sAppTitleIn: String", u"",
-                                  u"The thread's application title.",
-                                  [](clsComponent& c, CallArgs& a) -> Variant {
-                                    c.sAppTitle(a.get<String>(0));
-                                    return {};
-                                  }),
+    Members<clsComponent>::custom<Members<clsComponent>::overload<void(const String&)>(
+        &clsComponent::sAppTitle)>(u"sAppTitle", M::PropertyLet, u"sAppTitleIn: String", u"",
+                                   u"The thread's application title.",
+                                   [](clsComponent& c, CallArgs& a) -> Variant {
+                                     c.sAppTitle(a.get<String>(0));
+                                     return {};
+                                   }),
 };
-[[maybe_unused]] const bool kclsComponentListed =
-    listMembers<clsComponent>(u"clsComponent", kComponentMembers);
+[[maybe_unused]] const bool kclsComponentListed = listMembers<clsComponent>(kComponentMembers);
 
 constexpr MemberEntry<clsDebug> kDebugMembers[] = {
     Members<clsDebug>::member<&clsDebug::colTraceObj>(
@@ -33,7 +34,7 @@ constexpr MemberEntry<clsDebug> kDebugMembers[] = {
     Members<clsDebug>::member<&clsDebug::sComponentName>(
         u"sComponentName", u"", u"The library's name, \"RA_Riz\".", M::PropertyGet),
 };
-[[maybe_unused]] const bool kclsDebugListed = listMembers<clsDebug>(u"clsDebug", kDebugMembers);
+[[maybe_unused]] const bool kclsDebugListed = listMembers<clsDebug>(kDebugMembers);
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// clsMix: creation, the thread's instance and its lifecycle members.
 #include "ra_riz/classes/cls_mix.h"
 
 #include "ra_riz/classes/library_classes.h"

@@ -62,7 +62,9 @@ class RA_RIZ_API clsMix : public Dispatch,
   /// @return this object
   std::shared_ptr<clsMix> get_clsMix();
 
-  String typeName() const override { return u"clsMix"; }
+  /// The name hosts see the class under, here and nowhere else.
+  static constexpr char16_t kTypeName[] = u"clsMix";
+  String typeName() const override { return kTypeName; }
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:

@@ -1,3 +1,4 @@
+// The library's classes registered under their programmatic names.
 #include "ra_riz/classes/library_classes.h"
 
 #include <mutex>
@@ -14,12 +15,20 @@
 
 namespace ra_riz::frame {
 
+namespace {
+// A class that names itself, under "RA_Riz." and that name.
+template <typename C>
+void registerNamed() {
+  platform::registerClass(u"RA_Riz." + String(C::kTypeName), [] { return Object(C::create()); });
+}
+}  // namespace
+
 void registerLibraryClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
-    platform::registerClass(u"RA_Riz.clsMix", [] { return Object(clsMix::create()); });
-    platform::registerClass(u"RA_Riz.clsComponent", [] { return Object(clsComponent::create()); });
-    platform::registerClass(u"RA_Riz.clsDebug", [] { return Object(clsDebug::create()); });
+    registerNamed<clsMix>();
+    registerNamed<clsComponent>();
+    registerNamed<clsDebug>();
     platform::registerClass(u"RA_Riz.clsFile", [] { return Object(clsFile::create()); });
     platform::registerClass(u"RA_Riz.clsHunCharConv",
                             [] { return Object(clsHunCharConv::create()); });

@@ -33,22 +33,26 @@ constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
     Members<CollecionManager>::member<&CollecionManager::GainToBack>(
         u"GainToBack", u"inout Item, Key?",
         u"Inserts Item at its place and returns its 1-based position."),
-    Members<CollecionManager>::custom(u"Collection", M::PropertySet, u"value: Object", u"",
-                                      u"The collection GainToBack inserts into.",
-                                      [](CollecionManager& m, CallArgs& a) -> Variant {
-                                        m.Collection(a.get<Object>(0));
-                                        return {};
-                                      }),
-    Members<CollecionManager>::custom(
+    Members<CollecionManager>::custom<Members<CollecionManager>::overload<void(Object)>(
+        &CollecionManager::Collection)>(u"Collection", M::PropertySet, u"value: Object", u"",
+                                        u"The collection GainToBack inserts into.",
+                                        [](CollecionManager& m, CallArgs& a) -> Variant {
+                                          m.Collection(a.get<Object>(0));
+                                          return {};
+                                        }),
+    Members<CollecionManager>::custom<Members<CollecionManager>::overload<Object() const>(
+        &CollecionManager::Collection)>(
         u"Collection", M::PropertyGet, u"", u"Object", u"The collection GainToBack inserts into.",
         [](CollecionManager& m, CallArgs&) -> Variant { return m.Collection(); }),
-    Members<CollecionManager>::custom(u"Sort", M::PropertySet, u"value: ISort", u"",
-                                      u"The predicate GainToBack orders by.",
-                                      [](CollecionManager& m, CallArgs& a) -> Variant {
-                                        m.Sort(a.object<ISort>(0));
-                                        return {};
-                                      }),
-    Members<CollecionManager>::custom(
+    Members<CollecionManager>::custom<
+        Members<CollecionManager>::overload<void(std::shared_ptr<ISort>)>(&CollecionManager::Sort)>(
+        u"Sort", M::PropertySet, u"value: ISort", u"", u"The predicate GainToBack orders by.",
+        [](CollecionManager& m, CallArgs& a) -> Variant {
+          m.Sort(a.object<ISort>(0));
+          return {};
+        }),
+    Members<CollecionManager>::custom<Members<CollecionManager>::overload<
+        std::shared_ptr<ISort>() const>(&CollecionManager::Sort)>(
         u"Sort", M::PropertyGet, u"", u"ISort", u"The predicate GainToBack orders by.",
         [](CollecionManager& m, CallArgs&) -> Variant { return Object(m.Sort()); }),
 };

@@ -22,16 +22,20 @@ void takeEnum(CallArgs& a, std::size_t i, E& field) {
 using T = Members<GCommonDialog>;
 
 constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
-    T::custom(u"DialogHook", M::Method, u"hDlg: Long, msg: Long, wParam: Long, lParam: Long",
-              u"Variant", u"Kept for hosts that hook the dialogs: does nothing and returns Empty.",
-              [](GCommonDialog& d, CallArgs& a) -> Variant {
-                return d.DialogHook(a.get<Long>(0), a.get<Long>(1), a.get<Long>(2), a.get<Long>(3));
-              }),
-    T::custom(u"APIReturn", M::PropertyGet, u"", u"Long", u"What the last dialog returned.",
-              [](GCommonDialog& d, CallArgs&) -> Variant { return d.APIReturn(); }),
-    T::custom(u"ExtendedError", M::PropertyGet, u"", u"Long",
-              u"The extended error code of the last failed dialog.",
-              [](GCommonDialog& d, CallArgs&) -> Variant { return d.ExtendedError(); }),
+    T::custom<&GCommonDialog::DialogHook>(
+        u"DialogHook", M::Method, u"hDlg: Long, msg: Long, wParam: Long, lParam: Long", u"Variant",
+        u"Kept for hosts that hook the dialogs: does nothing and returns Empty.",
+        [](GCommonDialog& d, CallArgs& a) -> Variant {
+          return d.DialogHook(a.get<Long>(0), a.get<Long>(1), a.get<Long>(2), a.get<Long>(3));
+        }),
+    T::custom<&GCommonDialog::APIReturn>(
+        u"APIReturn", M::PropertyGet, u"", u"Long", u"What the last dialog returned.",
+        [](GCommonDialog& d, CallArgs&) -> Variant { return d.APIReturn(); }),
+    T::custom<&GCommonDialog::ExtendedError>(
+        u"ExtendedError", M::PropertyGet, u"", u"Long",
+        u"The extended error code of the last failed dialog.",
+        [](GCommonDialog& d, CallArgs&) -> Variant { return d.ExtendedError(); }),
+    // Unchecked: the member takes one record of these; the defaults sweep covers it.
     T::custom(u"VBGetOpenFileName", M::Method,
               u"inout Filename?: String, inout FileTitle?: String, FileMustExist?: Boolean, "
               u"MultiSelect?: Boolean, inout ReadOnly?: Boolean, HideReadOnly?: Boolean, inout "
@@ -51,6 +55,7 @@ constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
                 a.set(7, r.FilterIndex), a.set(12, r.flags);
                 return chosen;
               }),
+    // Unchecked: the member takes one record of these; the defaults sweep covers it.
     T::custom(u"VBGetSaveFileName", M::Method,
               u"inout Filename?: String, inout FileTitle?: String, OverWritePrompt?: Boolean, "
               u"inout Filter?: String, inout FilterIndex?: Long, InitDir?: String, DlgTitle?: "
@@ -67,11 +72,13 @@ constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
                 a.set(4, r.FilterIndex), a.set(9, r.flags);
                 return chosen;
               }),
-    T::custom(u"VBGetFileTitle", M::Method, u"sFile: String", u"String",
-              u"The display title of a file, or the empty text.",
-              [](GCommonDialog& d, CallArgs& a) -> Variant {
-                return d.VBGetFileTitle(a.get<String>(0));
-              }),
+    T::custom<&GCommonDialog::VBGetFileTitle>(u"VBGetFileTitle", M::Method, u"sFile: String",
+                                              u"String",
+                                              u"The display title of a file, or the empty text.",
+                                              [](GCommonDialog& d, CallArgs& a) -> Variant {
+                                                return d.VBGetFileTitle(a.get<String>(0));
+                                              }),
+    // Unchecked: the member takes one record of these; the defaults sweep covers it.
     T::custom(u"VBChooseColor", M::Method,
               u"inout Color?: Long, AnyColor?: Boolean, FullOpen?: Boolean, DisableFullOpen?: "
               u"Boolean, Owner?: Long, flags?: Long",
@@ -84,15 +91,17 @@ constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
                 a.set(0, r.Color);
                 return chosen;
               }),
-    T::custom(
+    T::custom<T::overload<Long(Integer)>(&GCommonDialog::CustomColor)>(
         u"CustomColor", M::PropertyGet, u"i: Integer", u"Long", u"Slot i (0 to 15), -1 outside.",
         [](GCommonDialog& d, CallArgs& a) -> Variant { return d.CustomColor(a.get<Integer>(0)); }),
-    T::custom(u"CustomColor", M::PropertyLet, u"i: Integer, iValue: Long", u"",
-              u"Slot i (0 to 15), -1 outside.",
-              [](GCommonDialog& d, CallArgs& a) -> Variant {
-                d.CustomColor(a.get<Integer>(0), a.get<Long>(1));
-                return {};
-              }),
+    T::custom<T::overload<void(Integer, Long)>(&GCommonDialog::CustomColor)>(
+        u"CustomColor", M::PropertyLet, u"i: Integer, iValue: Long", u"",
+        u"Slot i (0 to 15), -1 outside.",
+        [](GCommonDialog& d, CallArgs& a) -> Variant {
+          d.CustomColor(a.get<Integer>(0), a.get<Long>(1));
+          return {};
+        }),
+    // Unchecked: the member takes one record of these; the defaults sweep covers it.
     T::custom(
         u"VBChooseFont", M::Method,
         u"CurFont: Object, inout PrinterDC?: Long, Owner?: Long, inout Color?: Long, MinSize?: "
@@ -108,6 +117,7 @@ constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
           a.set(1, r.PrinterDC), a.set(3, r.Color), a.set(6, r.flags);
           return chosen;
         }),
+    // Unchecked: the member takes one record of these; the defaults sweep covers it.
     T::custom(u"VBPrintDlg", M::Method,
               u"inout hdc?: Long, inout PrintRange?: EPrintRange, DisablePageNumbers?: Boolean, "
               u"inout FromPage?: Long, inout ToPage?: Long, DisableSelection?: Boolean, inout "
@@ -129,6 +139,7 @@ constexpr MemberEntry<GCommonDialog> kDialogMembers[] = {
                     a.set(10, r.Collate);
                 return chosen;
               }),
+    // Unchecked: the member takes one record of these; the defaults sweep covers it.
     T::custom(
         u"VBPageSetupDlg", M::Method,
         u"Owner?: Long, DisableMargins?: Boolean, DisableOrientation?: Boolean, DisablePaper?: "

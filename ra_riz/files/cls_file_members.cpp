@@ -9,15 +9,16 @@ namespace {
 using M = InvokeKind;
 
 constexpr MemberEntry<clsFile> kFileMembers[] = {
-    Members<clsFile>::custom(u"FileNr", M::PropertyGet, u"", u"Integer",
-                             u"The number of the file this object opened or tried to open last.",
-                             [](clsFile& f, CallArgs&) -> Variant { return f.FileNr(); }),
-    Members<clsFile>::custom(u"FileNr", M::PropertyLet, u"value: Integer", u"",
-                             u"Stores the number only.",
-                             [](clsFile& f, CallArgs& a) -> Variant {
-                               f.FileNr(a.get<Integer>(0));
-                               return {};
-                             }),
+    Members<clsFile>::custom<Members<clsFile>::overload<Integer() const>(&clsFile::FileNr)>(
+        u"FileNr", M::PropertyGet, u"", u"Integer",
+        u"The number of the file this object opened or tried to open last.",
+        [](clsFile& f, CallArgs&) -> Variant { return f.FileNr(); }),
+    Members<clsFile>::custom<Members<clsFile>::overload<void(Integer)>(&clsFile::FileNr)>(
+        u"FileNr", M::PropertyLet, u"value: Integer", u"", u"Stores the number only.",
+        [](clsFile& f, CallArgs& a) -> Variant {
+          f.FileNr(a.get<Integer>(0));
+          return {};
+        }),
     Members<clsFile>::member<&clsFile::lDebugId>(u"lDebugId", u"", u"Always 0.", M::PropertyGet),
     Members<clsFile>::member<&clsFile::TearDown>(
         u"TearDown", u"", u"A hook a host may call before release; changes nothing."),

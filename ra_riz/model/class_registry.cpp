@@ -1,3 +1,4 @@
+// Object creation by programmatic name: the registry and its lookups.
 #include "ra_riz/model/class_registry.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The keyed collection: its positions, keys and enumeration.
 #include "ra_riz/model/collection.h"
 
 #include <algorithm>

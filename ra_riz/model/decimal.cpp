@@ -1,3 +1,4 @@
+// The 96-bit scaled decimal: parsing, canonical text and exact comparison.
 #include "ra_riz/model/decimal.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Late binding: the calls by member name, and the objects each one holds for a host's
+// garbage collector.
 #include "ra_riz/model/dispatch.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// The recorded enumerations hosts list.
 #include "ra_riz/model/enum_list.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The platform's error object and the error numbers hosts list.
 #include "ra_riz/model/error.h"
 
 #include "ra_riz/model/enum_list.h"

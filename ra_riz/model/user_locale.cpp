@@ -1,3 +1,4 @@
+// The user's number conventions and their default backend.
 #include "ra_riz/model/user_locale.h"
 
 #include <langinfo.h>

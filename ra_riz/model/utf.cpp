@@ -1,3 +1,4 @@
+// UTF-8 <-> 16-bit text conversion for the edges.
 #include "ra_riz/model/utf.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Variant: its ordering and conversions.
 #include "ra_riz/model/variant.h"
 
 #include <cmath>

@@ -13,26 +13,29 @@ kvCHAR_SET charSetArg(CallArgs& a) { return static_cast<kvCHAR_SET>(a.get<Long>(
 using T = Members<clsHunCharConv>;
 
 constexpr MemberEntry<clsHunCharConv> kConverterMembers[] = {
-    T::custom(u"eCHAR_SET_FROM", M::PropertyLet, u"value: kvCHAR_SET", u"",
-              u"The character set sConvertText converts from (write-only).",
-              [](clsHunCharConv& c, CallArgs& a) -> Variant {
-                c.eCHAR_SET_FROM(charSetArg(a));
-                return {};
-              }),
-    T::custom(u"eCHAR_SET_TO", M::PropertyLet, u"value: kvCHAR_SET", u"",
-              u"The character set sConvertText converts to (write-only).",
-              [](clsHunCharConv& c, CallArgs& a) -> Variant {
-                c.eCHAR_SET_TO(charSetArg(a));
-                return {};
-              }),
+    T::custom<&clsHunCharConv::eCHAR_SET_FROM>(
+        u"eCHAR_SET_FROM", M::PropertyLet, u"value: kvCHAR_SET", u"",
+        u"The character set sConvertText converts from (write-only).",
+        [](clsHunCharConv& c, CallArgs& a) -> Variant {
+          c.eCHAR_SET_FROM(charSetArg(a));
+          return {};
+        }),
+    T::custom<&clsHunCharConv::eCHAR_SET_TO>(
+        u"eCHAR_SET_TO", M::PropertyLet, u"value: kvCHAR_SET", u"",
+        u"The character set sConvertText converts to (write-only).",
+        [](clsHunCharConv& c, CallArgs& a) -> Variant {
+          c.eCHAR_SET_TO(charSetArg(a));
+          return {};
+        }),
     T::member<&clsHunCharConv::sConvertText>(u"sConvertText", u"sTxtFrom", u"The converted text."),
-    T::custom(u"iCodes4CharSet", M::Method, u"eCHAR_SET: kvCHAR_SET", u"Array<Integer>",
-              u"The 18 letter codes of a set, indices 0 to 17.",
-              [](clsHunCharConv& c, CallArgs& a) -> Variant {
-                const Array<Integer> codes = c.iCodes4CharSet(charSetArg(a));
-                return VariantArray(codes.lbound(), std::vector<Variant>(codes.items().begin(),
-                                                                         codes.items().end()));
-              }),
+    T::custom<&clsHunCharConv::iCodes4CharSet>(
+        u"iCodes4CharSet", M::Method, u"eCHAR_SET: kvCHAR_SET", u"Array<Integer>",
+        u"The 18 letter codes of a set, indices 0 to 17.",
+        [](clsHunCharConv& c, CallArgs& a) -> Variant {
+          const Array<Integer> codes = c.iCodes4CharSet(charSetArg(a));
+          return VariantArray(codes.lbound(),
+                              std::vector<Variant>(codes.items().begin(), codes.items().end()));
+        }),
 };
 [[maybe_unused]] const bool kclsHunCharConvListed =
     listMembers<clsHunCharConv>(u"clsHunCharConv", kConverterMembers);

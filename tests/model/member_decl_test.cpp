@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "ra_riz/model/member_table.h"
 #include "tests/support/model_test_support.h"
@@ -177,6 +178,41 @@ TEST(MemberDeclaration, ListingsCarryEachParameter) {
         EXPECT_FALSE(p.type.empty());
       }
     }
+  }
+}
+
+// The text listings and help show, and the positions keyword-taking hosts skip.
+TEST(MemberDeclaration, ListingsRenderTheDeclarationAndSkipOutputsByPosition) {
+  struct Case {
+    const char16_t* params;
+    const char16_t* result;
+    const char16_t* text;
+    std::vector<bool> skipped;
+  };
+  const Case cases[] = {
+      {u"", u"", u"f()", {}},
+      {u"out bOk: Boolean, sTxt: String, n?: Long, w: Byte = 5, s: String = \"a b\"",
+       u"Long",
+       u"f(out bOk: Boolean, sTxt: String, n?: Long, w: Byte = 5, s: String = \"a b\") -> Long",
+       {true, false, false, false, false}},
+      {u"out a: Long, out b?: Long, c: Long, inout d: Long, out e: Long",
+       u"",
+       u"f(out a: Long, out b?: Long, c: Long, inout d: Long, out e: Long)",
+       {true, true, false, false, false}},
+      {u"out a: Long, b?: Long",
+       u"Variant",
+       u"f(out a: Long, b?: Long) -> Variant",
+       {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text));
+    const auto params = paramInfos(c.params, nullptr);
+    const MemberInfo info{u"f",   InvokeKind::Method, 0,  static_cast<int>(params.size()),
+                          params, c.result,           u""};
+    EXPECT_EQ(info.declaration(), c.text);
+    std::vector<bool> skipped;
+    for (std::size_t i = 0; i < params.size(); ++i) skipped.push_back(info.skippedByPosition(i));
+    EXPECT_EQ(skipped, c.skipped);
   }
 }
 

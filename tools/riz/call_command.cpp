@@ -47,17 +47,10 @@ std::string show(const Variant& v) {
   return toUtf8(v.toText());
 }
 
-// "fStr2Long(out bOk: Boolean, sTxt: String, ...) -> Long", as the table declares it.
+// "get lDebugId() -> Long": the declaration with the kind of a property's entry.
 std::string declaration(const MemberInfo& info) {
   static const char* const kKinds[] = {"", "get ", "let ", "set "};
-  std::string text = kKinds[static_cast<int>(info.kind)] + toUtf8(info.name) + "(";
-  for (const ParamInfo& p : info.params) {
-    if (&p != &info.params.front()) text += ", ";
-    if (p.dir != ParamDir::In) text += p.dir == ParamDir::Out ? "out " : "inout ";
-    text += toUtf8(p.name) + (p.optional && p.defaultText.empty() ? "?" : "") + ": " +
-            toUtf8(p.type) + (p.defaultText.empty() ? "" : " = " + toUtf8(p.defaultText));
-  }
-  return text + ")" + (info.result.empty() ? "" : " -> " + toUtf8(info.result));
+  return kKinds[static_cast<int>(info.kind)] + toUtf8(info.declaration());
 }
 
 // The classes, a class's members, or one member, with their declarations and docs.

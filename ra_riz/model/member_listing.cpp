@@ -1,32 +1,13 @@
-// The member tables' shared part: names matched as hosts spell them, arguments
-// written back, declared defaults, and the listings of every type's members.
-#include "ra_riz/model/member_table.h"
+// The listings of every type's members, recorded as the tables' files load.
+#include "ra_riz/model/member_listing.h"
 
-#include <charconv>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
 
-#include "ra_riz/model/error.h"
-#include "ra_riz/model/utf.h"
+#include "ra_riz/model/invoke_by_table.h"
 
 namespace ra_riz {
-
-bool sameMemberName(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (detail::foldedUnit(a[i]) != detail::foldedUnit(b[i])) return false;
-  }
-  return true;
-}
-
-std::vector<std::size_t>& detail::writtenBack() {
-  thread_local std::vector<std::size_t> written;
-  return written;
-}
-
-const std::vector<std::size_t>& writtenBackByLastCall() { return detail::writtenBack(); }
 
 namespace {
 
@@ -56,24 +37,23 @@ MemberLists& memberLists() {
 
 }  // namespace
 
-Variant declaredDefault(std::u16string_view text) {
-  if (text.empty()) return {};
-  if (text == u"true") return Variant(true);
-  if (text == u"false") return Variant(false);
-  if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
-    return Variant(String(text.substr(1, text.size() - 2)));
+String MemberInfo::declaration() const {
+  String text = name + u"(";
+  for (const ParamInfo& p : params) {
+    if (&p != &params.front()) text += u", ";
+    if (p.dir != ParamDir::In) text += p.dir == ParamDir::Out ? u"out " : u"inout ";
+    text += p.name + (p.optional && p.defaultText.empty() ? u"?" : u"") + u": " + p.type;
+    if (!p.defaultText.empty()) text += u" = " + p.defaultText;
   }
-  const std::string number = toUtf8(text);
-  double value = 0;
-  const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (fault != std::errc() || end != number.data() + number.size()) {
-    throw Error(err::kTypeMismatch, u"declaredDefault", u"not a default: " + String(text));
+  return text + u")" + (result.empty() ? String() : u" -> " + result);
+}
+
+bool MemberInfo::skippedByPosition(std::size_t i) const {
+  if (params[i].dir != ParamDir::Out) return false;
+  for (std::size_t j = i + 1; j < params.size(); ++j) {
+    if (params[j].dir != ParamDir::Out && !params[j].optional) return true;
   }
-  if (value == std::trunc(value) && value >= INT32_MIN && value <= INT32_MAX &&
-      number.find_first_of(".eE") == std::string::npos) {
-    return Variant(static_cast<Long>(value));
-  }
-  return Variant(value);
+  return false;
 }
 
 std::vector<ParamInfo> paramInfos(std::u16string_view declaration, const char16_t* const* types) {
