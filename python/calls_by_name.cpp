@@ -135,8 +135,13 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
   for (std::size_t i = 0; i < count; ++i) {
     const ParamInfo* param = i < params.size() ? &params[i] : nullptr;
     py::object& given = slots[i];
-    // None where the member only writes is the signature's default: left out.
-    if (given && given.is_none() && param != nullptr && param->dir == ParamDir::Out) given = {};
+    // Where the member only writes, None (the signature's default) leaves the parameter
+    // out, and so does Missing, which is how a host leaves out any argument by position;
+    // Missing asks for the value back even beside a Ref.
+    const bool missing = given && py::isinstance<MissingType>(given);
+    if (given && (given.is_none() || missing) && param != nullptr && param->dir == ParamDir::Out) {
+      given = {};
+    }
     if (given && py::isinstance<Ref>(given)) {
       call.refs[i] = given;
       call.values[i] = convert(given.cast<Ref&>().value, param);
@@ -148,7 +153,7 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
       }
       call.values[i] = convert(given, param);
       if (param != nullptr && param->dir == ParamDir::InOut) call.returned.push_back(i);
-    } else if (param != nullptr && param->dir == ParamDir::Out && !declared) {
+    } else if (param != nullptr && param->dir == ParamDir::Out && (!declared || missing)) {
       call.values[i] = placeholderFor(*param);
       call.returned.push_back(i);
     }

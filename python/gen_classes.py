@@ -300,6 +300,13 @@ SCALARS = {"Boolean": "bool", "Integer": "int", "Long": "int", "Byte": "int", "S
            "Object": "Object | _Host", "": "None"}
 
 
+# Outputs a member may leave unwritten, which then come back as None (the member
+# writes the angle only when the text is one). The member tables do not say which
+# outputs these are, so they are named here; tests/python checks each against the
+# member.
+MAY_STAY_UNWRITTEN = {("clsMix", "fbAngleFromText", "dRad")}
+
+
 class StubTypes:
     def __init__(self, enums: set[str], stub_names: dict[str, str]):
         self.enums = enums
@@ -321,13 +328,18 @@ class StubTypes:
 
     def parameter(self, p: Param) -> str:
         if p.direction == "out":
-            return "Ref | None"
+            return "Ref | MissingType | None"
         t = self.of(p.type)
         t = f"{t} | Ref" if p.direction == "inout" else t
         return f"{t} | MissingType" if p.optional and not p.default else t
 
-    def result(self, entry: Entry) -> str:
-        written = [self.of(p.type) for p in entry.params if p.direction != "in"]
+    def written(self, type_name: str, entry: Entry, p: Param) -> str:
+        t = self.of(p.type)
+        unwritten = (type_name, entry.name, p.name) in MAY_STAY_UNWRITTEN
+        return f"{t} | None" if unwritten and t != "Any" else t
+
+    def result(self, type_name: str, entry: Entry) -> str:
+        written = [self.written(type_name, entry, p) for p in entry.params if p.direction != "in"]
         head = [self.of(entry.result)] if entry.result else []
         if not written:
             return self.of(entry.result)
@@ -361,8 +373,9 @@ class Error(Exception):
     number: int
     source: str
     description: str
+    argument: str | None
     def __init__(self, number: int = 5, description: str | None = None,
-                 source: str = "") -> None: ...
+                 source: str = "", argument: str | None = None) -> None: ...
 
 class NoSuchMemberError(Error, AttributeError):
     """Error 438: the object has no such member; also an AttributeError."""
@@ -487,7 +500,7 @@ def write_stub(tables: dict, plans: dict, stub_names: dict, types: StubTypes,
                     text = f"{name}: {t(types.parameter(by_name[name]))}"
                     params.append(text + (" = ..." if default is not None else ""))
                 out.append(f"    def {m.name}(self{''.join(', ' + p for p in params)}) -> "
-                           f"{t(types.result(e))}: ...")
+                           f"{t(types.result(type_name, e))}: ...")
             elif m.getter:
                 out += ["    @property",
                         f"    def {m.name}(self) -> {t(types.of(m.getter.result))}: ..."]

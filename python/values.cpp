@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "python/collector.h"
@@ -56,6 +57,32 @@ class Nesting {
     return open;
   }
 };
+
+// The library ends the description of an argument that did not convert (error 13
+// or 6 of a call by name) with the call's context: " (member: argument n, name)".
+// A Python host compares description with the library's texts, so the context is
+// split off into the error's own attribute, argument; None where there is none.
+std::pair<String, py::object> splitArgument(const Error& e) {
+  const String& text = e.description();
+  const auto none = std::pair<String, py::object>(text, py::none());
+  if ((e.number() != err::kTypeMismatch && e.number() != err::kOverflow) || text.empty() ||
+      text.back() != u')') {
+    return none;
+  }
+  const std::size_t open = text.rfind(u" (");
+  if (open == String::npos) return none;
+  const std::u16string_view context =
+      std::u16string_view(text).substr(open + 2, text.size() - open - 3);
+  const std::size_t at = context.find(u": argument ");
+  if (at == 0 || at == std::u16string_view::npos) return none;
+  std::size_t digits = at + 11;
+  const std::size_t first = digits;
+  while (digits < context.size() && context[digits] >= u'0' && context[digits] <= u'9') ++digits;
+  const bool tail = digits == context.size() ||
+                    (context.substr(digits, 2) == u", " && digits + 2 < context.size());
+  if (digits == first || !tail) return none;
+  return {text.substr(0, open), py::cast(String(context))};
+}
 
 VariantArray arrayFrom(py::handle container, Long lower, py::iterable items) {
   Nesting nesting(container);
@@ -192,7 +219,8 @@ void init_values(py::module_& m) {
       PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(e.exception())), e.exception());
     } catch (const Error& e) {
       const py::handle type = e.number() == err::kNoSuchMember ? noSuchMember : error;
-      py::object exc = type(e.number(), e.description(), e.source());
+      auto [description, argument] = splitArgument(e);
+      py::object exc = type(e.number(), description, e.source(), argument);
       PyErr_SetObject(type.ptr(), exc.ptr());
     }
   });
