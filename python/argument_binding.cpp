@@ -30,15 +30,6 @@ struct BoundCall {
   std::vector<std::size_t> returned;  // positions whose written value is returned
 };
 
-// Whether a Python call fills the parameter by position only when it names every one.
-bool skippedByPosition(const std::vector<ParamInfo>& params, std::size_t i) {
-  if (params[i].dir != ParamDir::Out) return false;
-  for (std::size_t j = i + 1; j < params.size(); ++j) {
-    if (params[j].dir != ParamDir::Out && !params[j].optional) return true;
-  }
-  return false;
-}
-
 BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwargs& kwargs) {
   const auto& params = info.params;
   const std::string member = toUtf8(info.name);
@@ -123,6 +114,14 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
 }
 
 }  // namespace
+
+bool skippedByPosition(const std::vector<ParamInfo>& params, std::size_t i) {
+  if (params[i].dir != ParamDir::Out) return false;
+  for (std::size_t j = i + 1; j < params.size(); ++j) {
+    if (params[j].dir != ParamDir::Out && !params[j].optional) return true;
+  }
+  return false;
+}
 
 const MemberInfo* declaredEntry(const Object& object, const String& name, InvokeKind kind) {
   // Looked up once per type, name and kind: the tables never change once loaded. Used

@@ -48,14 +48,12 @@ Library objects take part in the garbage collector; Ctrl-C while the library wai
 raises KeyboardInterrupt at once and leaves a started program running. A call
 uses the settings of the thread it runs on.
 """
-import collections as _collections
 import inspect as _inspect
 import weakref as _weakref
 
 from ._ra_riz import *  # noqa: F401,F403  (every public name of the module)
 from ._ra_riz import Error, Ref, _describe, _install_classes
 from ._ra_riz import _release_the_gil_in_waits
-from ._ra_riz import member_tables as _member_tables
 
 __all__ = [name for name in dir() if not name.startswith("_")]
 
@@ -140,20 +138,6 @@ class Form:
     rest are read and written as attributes of the object."""
 
 
-Param = _collections.namedtuple("Param", "name direction optional default type")
-MemberEntry = _collections.namedtuple("MemberEntry",
-                                      "name kind min_args max_args params result doc")
-
-
-def member_tables():
-    """Every class's members as the library declares them: {type name: [MemberEntry]},
-    each with its parameters (Param: name, direction in|out|inout, optional, default as
-    declared, type name), result type and one-line doc."""
-    return {type_name: [MemberEntry(*row[:4], tuple(Param(*p) for p in row[4]), *row[5:])
-                        for row in rows]
-            for type_name, rows in _member_tables().items()}
-
-
 # The classes made at build time from the member tables. A tree built without the
 # generator has none; an error inside them is raised, not taken for their absence.
 import importlib.util as _importlib_util
@@ -171,7 +155,7 @@ if _importlib_util.find_spec(__name__ + "._classes") is not None:
         globals()[_name] = _enumeration
         __all__.append(_name)
 
-__all__ += ["Form", "Param", "MemberEntry"]
+__all__.append("Form")
 
 
 # ---- Qt ------------------------------------------------------------------------

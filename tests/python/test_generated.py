@@ -173,7 +173,9 @@ def test_the_generator_refuses_a_member_without_parameter_names(params, fault):
     class Module:
         @staticmethod
         def member_tables():
-            return {"clsMix": [("fRadFok", "method", 1, 1, params, "Double", "")]}
+            return {"clsMix": [ra_riz.MemberEntry("fRadFok", "method", 1, 1,
+                                                  tuple(ra_riz.Param(*p) for p in params),
+                                                  "Double", "")]}
 
     with pytest.raises(SystemExit) as refused:
         gen_classes.read_tables(Module)
