@@ -377,20 +377,22 @@ def encode(text: str, codepage: int | str | None = None, errors: str = "strict")
 def set_language(language: int | str) -> int: ...
 
 class NullType(metaclass=_pybind11_type):
+    {NullType}
     def __init__(self, *args: Any, **kwargs: Any) -> None: ...
 class MissingType(metaclass=_pybind11_type):
+    {MissingType}
     def __init__(self, *args: Any, **kwargs: Any) -> None: ...
 
 Null: NullType
 Missing: MissingType
 
 class Ref(metaclass=_pybind11_type):
-    """A by-reference argument: after the call .value holds what the member wrote back."""
+    {Ref}
     value: Any
     def __init__(self, value: Any = None) -> None: ...
 
 class Array(metaclass=_pybind11_type):
-    """An array with a lower bound other than 0."""
+    {Array}
     def __init__(self, lower: int, items: Iterable[Any]) -> None: ...
     @property
     def lower(self) -> int: ...
@@ -398,12 +400,12 @@ class Array(metaclass=_pybind11_type):
     def items(self) -> list[Any]: ...
 
 class Member(metaclass=_pybind11_type):
-    """A member looked up by name on an object, called as a method."""
+    {Member}
     def __init__(self, *args: Any, **kwargs: Any) -> None: ...
     def __call__(self, *args: Any, **kwargs: Any) -> Any: ...
 
 class Object(metaclass=_pybind11_type):
-    """A library object; any member by name, without regard to case."""
+    {Object}
     @property
     def type_name(self) -> str: ...
     def get(self, name: str, *args: Any) -> Any: ...
@@ -432,6 +434,16 @@ def enumerations() -> dict[str, tuple[str, list[tuple[str, int]]]]: ...
 '''
 
 
+# The module's own classes whose docs the stub takes from them ({name} in STUB_HEAD).
+DOCUMENTED_CLASSES = ("NullType", "MissingType", "Ref", "Array", "Member", "Object")
+
+
+def stub_head(module) -> str:
+    """STUB_HEAD with the docs of the module's classes as the module gives them."""
+    return STUB_HEAD.format(**{name: literal(getattr(module, name).__doc__)
+                               for name in DOCUMENTED_CLASSES})
+
+
 def record_stubs(module) -> list[str]:
     """The member record classes, NamedTuples laid out as the module makes them."""
     out = []
@@ -445,8 +457,8 @@ def record_stubs(module) -> list[str]:
 
 def write_stub(tables: dict, plans: dict, stub_names: dict, types: StubTypes,
                creatable: dict[str, str], factories: dict[str, str], enums: dict,
-               records: list[str]) -> str:
-    out = [STUB_HEAD] + records
+               head: list[str]) -> str:
+    out = head
     for name, (doc, values) in enums.items():
         out += [f"class {name}(enum.IntEnum):", indent(literal(doc), 4)]
         out += [f"    {member} = {value}" for member, value in values]
@@ -532,7 +544,8 @@ def main() -> int:
 
     classes_text = write_classes(tables, plans, enums)
     stub_text = write_stub(tables, plans, stub_names, StubTypes(set(enums), stub_names),
-                           creatable, factories, enums, record_stubs(module))
+                           creatable, factories, enums,
+                           [stub_head(module)] + record_stubs(module))
     compile(classes_text, "_classes.py", "exec")
     compile(stub_text, "__init__.pyi", "exec")
     output = options.output or package

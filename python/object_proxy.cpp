@@ -82,7 +82,8 @@ std::optional<Long> countOf(const ObjectProxy& self) {
 }  // namespace
 
 void init_object_proxy(py::module_& m) {
-  py::class_<BoundMember>(m, "Member")
+  py::class_<BoundMember>(m, "Member",
+                          "A member looked up by name on an object, called as a method.")
       .def("__call__",
            [](const BoundMember& b, const py::args& args, const py::kwargs& kwargs) {
              return callMember(b.object, b.name, InvokeKind::Method, args, kwargs);
@@ -91,7 +92,9 @@ void init_object_proxy(py::module_& m) {
         return "<ra_riz member " + toUtf8(b.object->typeName()) + "." + toUtf8(b.name) + ">";
       });
 
-  py::class_<ObjectProxy>(m, "Object", py::custom_type_setup(takePartInGc))
+  py::class_<ObjectProxy>(m, "Object",
+                          "A library object; any member by name, without regard to case.",
+                          py::custom_type_setup(takePartInGc))
       .def(py::init([](const Handle& handle) { return ObjectProxy{handle.object}; }))
       .def("__getattr__", &getAttribute)
       .def("__setattr__", &setAttribute)

@@ -171,7 +171,7 @@ Variant fromPython(py::handle value) {
 }
 
 void init_values(py::module_& m) {
-  py::class_<NullType>(m, "NullType")
+  py::class_<NullType>(m, "NullType", "The type of ra_riz.Null, the library's Null.")
       .def("__repr__", [](const NullType&) { return "ra_riz.Null"; })
       .def("__eq__",
            [](const NullType&, py::handle other) { return py::isinstance<NullType>(other); })
@@ -179,7 +179,7 @@ void init_values(py::module_& m) {
   m.attr("Null") = NullType{};
   nullObject() = py::object(m.attr("Null")).release();
 
-  py::class_<MissingType>(m, "MissingType")
+  py::class_<MissingType>(m, "MissingType", "The type of ra_riz.Missing, an argument left out.")
       .def("__repr__", [](const MissingType&) { return "ra_riz.Missing"; })
       .def("__eq__",
            [](const MissingType&, py::handle other) { return py::isinstance<MissingType>(other); })
@@ -189,7 +189,7 @@ void init_values(py::module_& m) {
 
   [[maybe_unused]] const py::class_<Handle> handle(m, "_Handle");
 
-  py::class_<PyArray>(m, "Array",
+  py::class_<PyArray>(m, "Array", "An array with a lower bound other than 0.",
                       py::custom_type_setup(holdsPythonObject<PyArray, &PyArray::items>))
       .def(py::init([](Long lower, const py::iterable& items) {
              py::list list;
@@ -214,7 +214,9 @@ void init_values(py::module_& m) {
       });
   m.attr("Array").attr("__hash__") = py::none();
 
-  py::class_<Ref>(m, "Ref", py::custom_type_setup(holdsPythonObject<Ref, &Ref::value>))
+  py::class_<Ref>(
+      m, "Ref", "A by-reference argument: after the call .value holds what the member wrote back.",
+      py::custom_type_setup(holdsPythonObject<Ref, &Ref::value>))
       .def(py::init([](py::object value) { return Ref{std::move(value)}; }),
            py::arg("value") = py::none())
       .def_readwrite("value", &Ref::value)
