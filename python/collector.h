@@ -1,6 +1,7 @@
-// Python's garbage collector and the library's objects: a cycle that runs through
-// the library (a host object that holds, through the library, the proxy that holds
-// it) is found and broken like any other.
+// Python's garbage collector and the C++ values of the module's types that hold
+// Python objects: a Ref that holds itself, or a list holding the Array it is in, is a
+// cycle the collector finds and breaks like any other. The lowest of the module's
+// units: it calls none of the others.
 #pragma once
 
 #include "python/string_caster.h"
@@ -23,10 +24,13 @@ T* valueOf(PyObject* self) {
 
 // Out of the collector's sight before the value goes: its destructor may run
 // Python code, and with it a collection that must not look at a half-freed value.
-void untrackedDealloc(PyObject* self);
+inline void untrackedDealloc(PyObject* self) {
+  PyObject_GC_UnTrack(self);
+  py::detail::pybind11_object_dealloc(self);
+}
 
-// A Ref's value and an Array's items are Python objects held from C++: a Ref that
-// holds itself, or a list holding the Array it is in, is a cycle like any other.
+// Makes a type whose value holds one Python object (member) take part in
+// collection.
 template <typename T, auto member>
 void holdsPythonObject(PyHeapTypeObject* heapType) {
   PyTypeObject* type = &heapType->ht_type;
@@ -51,8 +55,5 @@ void holdsPythonObject(PyHeapTypeObject* heapType) {
   };
   type->tp_dealloc = untrackedDealloc;
 }
-
-// Makes a type of library objects' proxies (ObjectProxy) take part in collection.
-void takePartInGc(PyHeapTypeObject* heapType);
 
 }  // namespace ra_riz::python

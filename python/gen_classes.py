@@ -9,8 +9,10 @@
 
 Everything comes from what the library lists about itself (member_tables() and
 enumerations() of the built module): names, directions, defaults, types and docs are
-declared once, in the member tables. A declaration without a name for each parameter
-fails the run, so that the build stops instead of shipping a member without one.
+declared once, in the member tables. The member records (MemberEntry, Param), their
+stubs and the rule that passes an out-only parameter by are the module's too. A
+declaration without a name for each parameter fails the run, so that the build stops
+instead of shipping a member without one.
 """
 from __future__ import annotations
 
@@ -21,45 +23,33 @@ import keyword
 import re
 import sys
 from pathlib import Path
+from typing import Any
 
 
-@dataclasses.dataclass
-class Param:
-    name: str
-    direction: str  # in, out, inout
-    optional: bool
-    default: str  # as declared: true, false, a number, "text"; "" for none
-    type: str
-
-    @property
-    def python_default(self) -> str:
-        """The default as Python source: the declared one, or Missing."""
-        if not self.default:
-            return "_Missing"
-        return {"true": "True", "false": "False"}.get(self.default, self.default)
+# The records are the module's own (ra_riz.MemberEntry, ra_riz.Param), read by field
+# name: their layout is the module's alone.
+Entry = Any  # an ra_riz.MemberEntry
+Param = Any  # an ra_riz.Param
 
 
-@dataclasses.dataclass
-class Entry:
-    name: str
-    kind: str  # method, get, let, set
-    min_args: int
-    max_args: int
-    params: list[Param]
-    result: str
-    doc: str
+def python_default(p: Param) -> str:
+    """The default as Python source: the declared one, or Missing."""
+    if not p.default:
+        return "_Missing"
+    return {"true": "True", "false": "False"}.get(p.default, p.default)
 
-    def declaration(self) -> str:
-        """The entry as the library declares it."""
-        parts = []
-        for p in self.params:
-            text = ("" if p.direction == "in" else p.direction + " ") + p.name
-            text += "?" if p.optional and not p.default else ""
-            text += ": " + p.type
-            text += f" = {p.default}" if p.default else ""
-            parts.append(text)
-        result = f" -> {self.result}" if self.result else ""
-        return f"{self.name}({', '.join(parts)}){result}"
+
+def declaration(entry: Entry) -> str:
+    """The entry as the library declares it."""
+    parts = []
+    for p in entry.params:
+        text = ("" if p.direction == "in" else p.direction + " ") + p.name
+        text += "?" if p.optional and not p.default else ""
+        text += ": " + p.type
+        text += f" = {p.default}" if p.default else ""
+        parts.append(text)
+    result = f" -> {entry.result}" if entry.result else ""
+    return f"{entry.name}({', '.join(parts)}){result}"
 
 
 def read_tables(module) -> dict[str, list[Entry]]:
@@ -67,8 +57,8 @@ def read_tables(module) -> dict[str, list[Entry]]:
     faults = []
     for type_name, rows in module.member_tables().items():
         entries = []
-        for name, kind, lo, hi, params, result, doc in rows:
-            entry = Entry(name, kind, lo, hi, [Param(*p) for p in params], result, doc)
+        for entry in rows:
+            name, hi = entry.name, entry.max_args
             for i, p in enumerate(entry.params):
                 if not p.name.isidentifier() or keyword.iskeyword(p.name) or p.name == "self":
                     faults.append(f"{type_name}.{name or '(default)'}: parameter {i + 1} is "
@@ -124,12 +114,14 @@ def plan_type(table: list[Entry], reserved: set[str]):
     return planned, skipped, default_member
 
 
+# The built module, whose rules the generated signatures follow (main sets it).
+_module: Any = None
+
+
 def skipped_by_position(entry: Entry, i: int) -> bool:
-    """An out-only parameter with a required one after it: positional arguments pass it
-    by, as the module's binding does."""
-    params = entry.params
-    return params[i].direction == "out" and any(
-        p.direction != "out" and not p.optional for p in params[i + 1:])
+    """Whether positional arguments pass the parameter by (an out-only one with a
+    required one after it), by the module's own rule."""
+    return bool(_module._skipped_by_position(entry.params)[i])
 
 
 def python_parameters(entry: Entry) -> list[tuple[str, str, str | None]]:
@@ -144,14 +136,14 @@ def python_parameters(entry: Entry) -> list[tuple[str, str, str | None]]:
         if p.direction == "out":
             out.append((p.name, "positional", "None"))
         else:
-            out.append((p.name, "positional", p.python_default if k > last_required else None))
+            out.append((p.name, "positional", python_default(p) if k > last_required else None))
     out += [(p.name, "keyword", "None") for i, p in enumerate(entry.params)
             if skipped_by_position(entry, i)]
     return out
 
 
 def member_doc(entry: Entry) -> str:
-    parts = [entry.declaration()]
+    parts = [declaration(entry)]
     if entry.doc:
         parts.append(entry.doc)
     written = [p.name for p in entry.params if p.direction != "in"]
@@ -274,7 +266,7 @@ def write_classes(tables: dict, plans: dict, enums: dict) -> str:
                 doc = member_doc(m.getter) if m.getter else member_doc(m.setter) + \
                     "\n\nWrite-only."
                 if m.getter and m.setter:
-                    doc += "\n\nAssigned: " + m.setter.declaration()
+                    doc += "\n\nAssigned: " + declaration(m.setter)
                 read = f"_read({m.name!r})" if m.getter else "None"
                 assign = f"_assign({m.name!r})" if m.setter else "None"
                 out.append(f"    {m.name} = _property({read}, {assign}, doc={literal(doc)})")
@@ -300,6 +292,13 @@ SCALARS = {"Boolean": "bool", "Integer": "int", "Long": "int", "Byte": "int", "S
            "Object": "Object | _Host", "": "None"}
 
 
+# Outputs a member may leave unwritten, which then come back as None (the member
+# writes the angle only when the text is one). The member tables do not say which
+# outputs these are, so they are named here; tests/python checks each against the
+# member.
+MAY_STAY_UNWRITTEN = {("clsMix", "fbAngleFromText", "dRad")}
+
+
 class StubTypes:
     def __init__(self, enums: set[str], stub_names: dict[str, str]):
         self.enums = enums
@@ -321,13 +320,18 @@ class StubTypes:
 
     def parameter(self, p: Param) -> str:
         if p.direction == "out":
-            return "Ref | None"
+            return "Ref | MissingType | None"
         t = self.of(p.type)
         t = f"{t} | Ref" if p.direction == "inout" else t
         return f"{t} | MissingType" if p.optional and not p.default else t
 
-    def result(self, entry: Entry) -> str:
-        written = [self.of(p.type) for p in entry.params if p.direction != "in"]
+    def written(self, type_name: str, entry: Entry, p: Param) -> str:
+        t = self.of(p.type)
+        unwritten = (type_name, entry.name, p.name) in MAY_STAY_UNWRITTEN
+        return f"{t} | None" if unwritten and t != "Any" else t
+
+    def result(self, type_name: str, entry: Entry) -> str:
+        written = [self.written(type_name, entry, p) for p in entry.params if p.direction != "in"]
         head = [self.of(entry.result)] if entry.result else []
         if not written:
             return self.of(entry.result)
@@ -361,8 +365,9 @@ class Error(Exception):
     number: int
     source: str
     description: str
+    argument: str | None
     def __init__(self, number: int = 5, description: str | None = None,
-                 source: str = "") -> None: ...
+                 source: str = "", argument: str | None = None) -> None: ...
 
 class NoSuchMemberError(Error, AttributeError):
     """Error 438: the object has no such member; also an AttributeError."""
@@ -372,20 +377,22 @@ def encode(text: str, codepage: int | str | None = None, errors: str = "strict")
 def set_language(language: int | str) -> int: ...
 
 class NullType(metaclass=_pybind11_type):
+    {NullType}
     def __init__(self, *args: Any, **kwargs: Any) -> None: ...
 class MissingType(metaclass=_pybind11_type):
+    {MissingType}
     def __init__(self, *args: Any, **kwargs: Any) -> None: ...
 
 Null: NullType
 Missing: MissingType
 
 class Ref(metaclass=_pybind11_type):
-    """A by-reference argument: after the call .value holds what the member wrote back."""
+    {Ref}
     value: Any
     def __init__(self, value: Any = None) -> None: ...
 
 class Array(metaclass=_pybind11_type):
-    """An array with a lower bound other than 0."""
+    {Array}
     def __init__(self, lower: int, items: Iterable[Any]) -> None: ...
     @property
     def lower(self) -> int: ...
@@ -393,12 +400,12 @@ class Array(metaclass=_pybind11_type):
     def items(self) -> list[Any]: ...
 
 class Member(metaclass=_pybind11_type):
-    """A member looked up by name on an object, called as a method."""
+    {Member}
     def __init__(self, *args: Any, **kwargs: Any) -> None: ...
     def __call__(self, *args: Any, **kwargs: Any) -> Any: ...
 
 class Object(metaclass=_pybind11_type):
-    """A library object; any member by name, without regard to case."""
+    {Object}
     @property
     def type_name(self) -> str: ...
     def get(self, name: str, *args: Any) -> Any: ...
@@ -421,31 +428,37 @@ _Object: TypeAlias = Object  # for classes with a member named Object
 class Form:
     """A base for a host's own window objects that the form-position members take."""
 
-class Param(NamedTuple):
-    name: str
-    direction: str
-    optional: bool
-    default: str
-    type: str
-
-class MemberEntry(NamedTuple):
-    name: str
-    kind: str
-    min_args: int
-    max_args: int
-    params: tuple[Param, ...]
-    result: str
-    doc: str
-
 def use_qt() -> None: ...
 def member_tables() -> dict[str, list[MemberEntry]]: ...
 def enumerations() -> dict[str, tuple[str, list[tuple[str, int]]]]: ...
 '''
 
 
+# The module's own classes whose docs the stub takes from them ({name} in STUB_HEAD).
+DOCUMENTED_CLASSES = ("NullType", "MissingType", "Ref", "Array", "Member", "Object")
+
+
+def stub_head(module) -> str:
+    """STUB_HEAD with the docs of the module's classes as the module gives them."""
+    return STUB_HEAD.format(**{name: literal(getattr(module, name).__doc__)
+                               for name in DOCUMENTED_CLASSES})
+
+
+def record_stubs(module) -> list[str]:
+    """The member record classes, NamedTuples laid out as the module makes them."""
+    out = []
+    for name, fields in module._record_fields().items():
+        out += [f"class {name}(NamedTuple):",
+                indent(literal(getattr(module, name).__doc__), 4)]
+        out += [f"    {field}: {type_}" for field, type_ in fields]
+        out.append("")
+    return out
+
+
 def write_stub(tables: dict, plans: dict, stub_names: dict, types: StubTypes,
-               creatable: dict[str, str], factories: dict[str, str], enums: dict) -> str:
-    out = [STUB_HEAD]
+               creatable: dict[str, str], factories: dict[str, str], enums: dict,
+               head: list[str]) -> str:
+    out = head
     for name, (doc, values) in enums.items():
         out += [f"class {name}(enum.IntEnum):", indent(literal(doc), 4)]
         out += [f"    {member} = {value}" for member, value in values]
@@ -487,7 +500,7 @@ def write_stub(tables: dict, plans: dict, stub_names: dict, types: StubTypes,
                     text = f"{name}: {t(types.parameter(by_name[name]))}"
                     params.append(text + (" = ..." if default is not None else ""))
                 out.append(f"    def {m.name}(self{''.join(', ' + p for p in params)}) -> "
-                           f"{t(types.result(e))}: ...")
+                           f"{t(types.result(type_name, e))}: ...")
             elif m.getter:
                 out += ["    @property",
                         f"    def {m.name}(self) -> {t(types.of(m.getter.result))}: ..."]
@@ -516,12 +529,14 @@ def main() -> int:
         module = importlib.import_module("_ra_riz")
     except ImportError as e:
         parser.error(f"cannot import the built module from {package}: {e}")
+    global _module
+    _module = module
     tables = read_tables(module)
     enums = {name: (doc, list(values)) for name, (doc, values) in module.enumerations().items()}
     reserved = set(dir(module.Object))
     plans = {t: plan_type(table, reserved) for t, table in tables.items()}
 
-    public = {n for n in dir(module) if not n.startswith("_")} | {"Form", "Param", "MemberEntry"}
+    public = {n for n in dir(module) if not n.startswith("_")} | {"Form"}
     stub_names = {t: ("_" + t if t in public else t) for t in tables}
     factories = {n: n for n in ("Collection", "clsMix", "clsComponent", "clsDebug", "clsFile",
                                 "clsHunCharConv") if hasattr(module, n)}
@@ -529,7 +544,8 @@ def main() -> int:
 
     classes_text = write_classes(tables, plans, enums)
     stub_text = write_stub(tables, plans, stub_names, StubTypes(set(enums), stub_names),
-                           creatable, factories, enums)
+                           creatable, factories, enums,
+                           [stub_head(module)] + record_stubs(module))
     compile(classes_text, "_classes.py", "exec")
     compile(stub_text, "__init__.pyi", "exec")
     output = options.output or package

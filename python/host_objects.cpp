@@ -1,9 +1,13 @@
+// Python objects standing where the library takes a host object: the wrapper of
+// each kind the library knows (a sort predicate, a strategy, a list box, any other
+// object) forwarding the library's calls to the Python object by name.
 #include "python/host_objects.h"
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "python/errors.h"
 #include "python/values.h"
 #include "ra_riz/collections/collection_manager.h"
 #include "ra_riz/dialogs/list_box.h"
@@ -44,11 +48,16 @@ HostObject::~HostObject() {
     target_.release();
     return;
   }
-  py::gil_scoped_acquire gil;
-  auto& wrappers = hostWrappers();
-  auto found = wrappers.find(hostKeyOf(target_.ptr()));
-  if (found != wrappers.end() && found->second.expired()) wrappers.erase(found);
-  target_ = py::object();
+  try {
+    py::gil_scoped_acquire gil;
+    auto& wrappers = hostWrappers();
+    auto found = wrappers.find(hostKeyOf(target_.ptr()));
+    if (found != wrappers.end() && found->second.expired()) wrappers.erase(found);
+    target_ = py::object();
+  } catch (...) {
+    // No GIL to be had: the reference is left, as it is once the interpreter is gone.
+    target_.release();
+  }
 }
 
 py::object HostObject::attribute(StringView name) const {
@@ -87,8 +96,7 @@ std::optional<Variant> HostObject::forward(StringView name, InvokeKind kind,
     if (assigning) throwNoSuchMember(name);
     return fromPython(member);
   }
-  py::tuple refs =
-      py::reinterpret_borrow<py::tuple>(packageFunction("_host_ref_positions")(member));
+  auto refs = py::reinterpret_borrow<py::tuple>(packageFunction("_host_ref_positions")(member));
   std::vector<bool> byRef(args.size(), false);
   for (py::handle position : refs) {
     const auto i = position.cast<std::size_t>();
@@ -299,7 +307,7 @@ Object hostObjectFor(py::handle value) {
     return py::hasattr(py::type::handle_of(value), name) ||
            (py::isinstance<py::dict>(own) && own.contains(name));
   };
-  py::object target = py::reinterpret_borrow<py::object>(value);
+  auto target = py::reinterpret_borrow<py::object>(value);
   Object made;
   if (has("Greater") || has("Smaller")) {
     made = std::make_shared<PySort>(std::move(target));
@@ -313,6 +321,20 @@ Object hostObjectFor(py::handle value) {
   }
   wrappers[hostKeyOf(value.ptr())] = made;
   return made;
+}
+
+void init_host_objects(py::module_& /*m*/) {
+  setHostObjectMaker(hostObjectFor);
+  // Tried before the translation of the library's Error (init_errors), which it is.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the type pybind11 takes
+  py::register_exception_translator([](std::exception_ptr pending) {
+    try {
+      if (pending) std::rethrow_exception(pending);
+    } catch (const HostError& e) {
+      // The host's own exception, the very object it raised.
+      PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(e.exception())), e.exception());
+    }
+  });
 }
 
 }  // namespace ra_riz::python

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "python/values.h"
 #include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
 
@@ -37,14 +38,16 @@ class HostError : public Error {
 // The Python object behind a host object. The library may drop its last reference
 // on any thread and at any time, so the reference is released under the GIL, and
 // left alone once the interpreter is gone.
-class HostObject {
+class HostObject : public PythonTarget {
  public:
   explicit HostObject(py::object target) : target_(std::move(target)) {}
   HostObject(const HostObject&) = delete;
   HostObject& operator=(const HostObject&) = delete;
+  HostObject(HostObject&&) = delete;
+  HostObject& operator=(HostObject&&) = delete;
   virtual ~HostObject();
 
-  const py::object& target() const { return target_; }
+  const py::object& target() const override { return target_; }
 
   // A call of the library on the object, by the rules in __init__.py; nullopt when
   // the object has no such member, so that a typed interface can answer its default.

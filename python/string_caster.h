@@ -25,7 +25,7 @@ struct type_caster<ra_riz::String> {
   // A str (or a subclass) only: anything else is for another overload.
   bool load(handle source, bool /*convert*/) {
     if (!source || !PyUnicode_Check(source.ptr())) return false;
-    object bytes = reinterpret_steal<object>(
+    auto bytes = reinterpret_steal<object>(
         PyUnicode_AsEncodedString(source.ptr(), "utf-16-le", "surrogatepass"));
     if (!bytes) throw error_already_set();
     char* data = nullptr;

@@ -1,3 +1,5 @@
+// The library's values as Python's own and back, and the module's value types
+// (ra_riz.Null, Missing, Array, Ref).
 #include "python/values.h"
 
 #include <algorithm>
@@ -7,18 +9,12 @@
 #include <vector>
 
 #include "python/collector.h"
-#include "python/host_objects.h"
 #include "ra_riz/model/decimal.h"
 #include "ra_riz/model/error.h"
 
 namespace ra_riz::python {
 namespace {
 
-// ra_riz.NoSuchMemberError: an ra_riz.Error that is also an AttributeError.
-py::handle& noSuchMemberType() {
-  static py::handle type;
-  return type;
-}
 // ra_riz.Null and ra_riz.Missing: one object each, so that `is` tests them.
 py::handle& nullObject() {
   static py::handle object;
@@ -57,7 +53,13 @@ class Nesting {
   }
 };
 
-VariantArray arrayFrom(py::handle container, Long lower, py::iterable items) {
+// Set by host_objects.cpp when the module loads; used under the GIL only.
+HostObjectMaker& hostObjectMaker() {
+  static HostObjectMaker make = nullptr;
+  return make;
+}
+
+VariantArray arrayFrom(py::handle container, Long lower, const py::iterable& items) {
   Nesting nesting(container);
   std::vector<Variant> values;
   for (py::handle item : items) values.push_back(fromPython(item));
@@ -66,12 +68,10 @@ VariantArray arrayFrom(py::handle container, Long lower, py::iterable items) {
 
 }  // namespace
 
+void setHostObjectMaker(HostObjectMaker make) { hostObjectMaker() = make; }
+
 py::handle decimalType() {
   static py::handle type = py::object(py::module_::import("decimal").attr("Decimal")).release();
-  return type;
-}
-py::handle& errorType() {
-  static py::handle type;
   return type;
 }
 py::dict& generatedClasses() {
@@ -92,7 +92,7 @@ std::unordered_map<const Dispatch*, PyObject*>& canonicalProxies() {
 
 py::object objectToPython(const Object& object) {
   if (!object) return py::none();
-  if (auto* host = dynamic_cast<const HostObject*>(object.get())) return host->target();
+  if (const auto* host = dynamic_cast<const PythonTarget*>(object.get())) return host->target();
   auto& proxies = canonicalProxies();
   if (auto found = proxies.find(object.get()); found != proxies.end()) {
     return py::reinterpret_borrow<py::object>(found->second);
@@ -138,14 +138,14 @@ Variant fromPython(py::handle value) {
     const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
     if (overflow == 0 && n >= INT32_MIN && n <= INT32_MAX) return Variant(static_cast<Long>(n));
     // Wider than Long: exact as a Decimal, error 6 beyond its 96 bits.
-    const std::string digits = py::str(value).cast<std::string>();
+    const auto digits = py::str(value).cast<std::string>();
     if (auto d = Decimal::parse(digits)) return Variant(*d);
     throw Error(err::kOverflow);
   }
   if (py::isinstance<py::float_>(value)) return Variant(value.cast<double>());
   if (py::isinstance<py::str>(value)) return Variant(unitsOf(value));
   if (py::isinstance(value, decimalType())) {
-    const std::string text = py::str(value).cast<std::string>();
+    const auto text = py::str(value).cast<std::string>();
     if (auto d = Decimal::parse(text)) return Variant(*d);
     throw Error(err::kOverflow);
   }
@@ -160,47 +160,18 @@ Variant fromPython(py::handle value) {
   if (py::isinstance<Ref>(value)) throw Error(err::kTypeMismatch);  // a Ref is not a value
   if (PyBytes_Check(value.ptr()) || PyByteArray_Check(value.ptr())) {
     // Shown by its start, so that the argument can be told among the others.
-    std::string shown = py::repr(value).cast<std::string>();
+    auto shown = py::repr(value).cast<std::string>();
     if (shown.size() > 40) shown = shown.substr(0, 36) + "...";
     throw py::type_error("ra_riz: bytes (" + shown +
                          ") where the library takes text; turn them into str first, "
                          "for example with ra_riz.decode(data, 852)");
   }
-  return Variant(hostObjectFor(value));
+  if (hostObjectMaker() == nullptr) throw Error(err::kTypeMismatch);  // before the module is made
+  return Variant(hostObjectMaker()(value));
 }
 
 void init_values(py::module_& m) {
-  errorType() = py::exception<Error>(m, "Error").release();
-  static py::handle error = errorType();
-  {
-    py::tuple bases = py::make_tuple(error, py::handle(PyExc_AttributeError));
-    PyObject* type = PyErr_NewExceptionWithDoc(
-        "ra_riz.NoSuchMemberError",
-        "Error 438: the object has no such member. Also an AttributeError, so that "
-        "hasattr() and getattr() with a default work.",
-        bases.ptr(), nullptr);
-    if (type == nullptr) throw py::error_already_set();
-    noSuchMemberType() = type;
-    m.attr("NoSuchMemberError") = py::handle(type);
-  }
-  static py::handle noSuchMember = noSuchMemberType();
-  py::register_exception_translator([](std::exception_ptr pending) {
-    try {
-      if (pending) std::rethrow_exception(pending);
-    } catch (const HostError& e) {
-      // The host's own exception, the very object it raised.
-      PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(e.exception())), e.exception());
-    } catch (const Error& e) {
-      const py::handle type = e.number() == err::kNoSuchMember ? noSuchMember : error;
-      py::object exc = type(e.number(), e.description(), e.source());
-      PyErr_SetObject(type.ptr(), exc.ptr());
-    }
-  });
-  m.def(
-      "_describe", [](Long number) { return Error(number).description(); },
-      "The standard description of an error number.");
-
-  py::class_<NullType>(m, "NullType")
+  py::class_<NullType>(m, "NullType", "The type of ra_riz.Null, the library's Null.")
       .def("__repr__", [](const NullType&) { return "ra_riz.Null"; })
       .def("__eq__",
            [](const NullType&, py::handle other) { return py::isinstance<NullType>(other); })
@@ -208,7 +179,7 @@ void init_values(py::module_& m) {
   m.attr("Null") = NullType{};
   nullObject() = py::object(m.attr("Null")).release();
 
-  py::class_<MissingType>(m, "MissingType")
+  py::class_<MissingType>(m, "MissingType", "The type of ra_riz.Missing, an argument left out.")
       .def("__repr__", [](const MissingType&) { return "ra_riz.Missing"; })
       .def("__eq__",
            [](const MissingType&, py::handle other) { return py::isinstance<MissingType>(other); })
@@ -216,11 +187,11 @@ void init_values(py::module_& m) {
   m.attr("Missing") = MissingType{};
   missingObject() = py::object(m.attr("Missing")).release();
 
-  py::class_<Handle>(m, "_Handle");
+  [[maybe_unused]] const py::class_<Handle> handle(m, "_Handle");
 
-  py::class_<PyArray>(m, "Array",
+  py::class_<PyArray>(m, "Array", "An array with a lower bound other than 0.",
                       py::custom_type_setup(holdsPythonObject<PyArray, &PyArray::items>))
-      .def(py::init([](Long lower, py::iterable items) {
+      .def(py::init([](Long lower, const py::iterable& items) {
              py::list list;
              for (py::handle item : items) list.append(item);
              return PyArray{lower, list};
@@ -243,7 +214,9 @@ void init_values(py::module_& m) {
       });
   m.attr("Array").attr("__hash__") = py::none();
 
-  py::class_<Ref>(m, "Ref", py::custom_type_setup(holdsPythonObject<Ref, &Ref::value>))
+  py::class_<Ref>(
+      m, "Ref", "A by-reference argument: after the call .value holds what the member wrote back.",
+      py::custom_type_setup(holdsPythonObject<Ref, &Ref::value>))
       .def(py::init([](py::object value) { return Ref{std::move(value)}; }),
            py::arg("value") = py::none())
       .def_readwrite("value", &Ref::value)

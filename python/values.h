@@ -1,7 +1,9 @@
 // The library's values as Python's own, both ways, and the few Python types the
 // module adds for what Python lacks (Null, Missing, an array with its own lower
 // bound, a by-reference argument). The package's __init__.py documents the mapping
-// for Python users.
+// for Python users. Below the host objects: a Python object the library takes as a
+// host object is made by the maker host_objects.cpp installs, and comes back as
+// itself through PythonTarget.
 #pragma once
 
 #include "python/string_caster.h"
@@ -38,6 +40,24 @@ struct ObjectProxy {
   Object object;
 };
 
+// A library object that stands for a Python object (a host object): converted back
+// to Python, it is that very object.
+class PythonTarget {
+ public:
+  virtual const py::object& target() const = 0;
+
+ protected:
+  PythonTarget() = default;
+  PythonTarget(const PythonTarget&) = default;
+  PythonTarget& operator=(const PythonTarget&) = default;
+  ~PythonTarget() = default;
+};
+
+// Makes the library object that stands for any other Python object passed to the
+// library (host_objects.cpp installs it when the module loads).
+using HostObjectMaker = Object (*)(py::handle value);
+void setHostObjectMaker(HostObjectMaker make);
+
 py::object toPython(const Variant& value);
 Variant fromPython(py::handle value);
 // The one proxy of a library object (see canonicalProxies), or a host object's own
@@ -47,8 +67,6 @@ py::object objectToPython(const Object& object);
 // Objects kept for the life of the process: released at exit they would reach a
 // finalized interpreter.
 py::handle decimalType();
-// ra_riz.Error, made when the module loads.
-py::handle& errorType();
 // The package's generated classes by type name (ra_riz._install_classes).
 py::dict& generatedClasses();
 // A function of the package's own Python part.

@@ -22,8 +22,11 @@ or pass an inout one a plain value, and the call returns it with the result:
 A member that returns nothing gives the written values alone (one as itself). Passing
 an ra_riz.Ref instead, positionally as in a call by name, still works: after the call
 its .value holds what the member wrote back, and the call returns its result alone.
-A plain value where the member only writes raises TypeError. A host object's method receives an ra_riz.Ref for each parameter
-annotated ``ra_riz.Ref`` and whatever it leaves in .value goes back to the library.
+ra_riz.Missing where the member only writes leaves the parameter out, as it leaves
+out any argument: its value comes back with the result, beside a Ref too. A plain value where the member
+only writes raises TypeError. A host object's method receives an ra_riz.Ref for each
+parameter annotated ``ra_riz.Ref`` and whatever it leaves in .value goes back to the
+library.
 
 Host objects: any other Python object passed to the library stands for itself. The
 library calls its methods and reads and writes its attributes by name (exact, then
@@ -32,8 +35,11 @@ arguments to read and with the new value after them to write. A plain function
 stands for an object with one method. Exceptions raised inside pass to the caller
 of the library member unchanged.
 
-Errors of the library are ra_riz.Error, with .number, .source and .description;
-an unknown member is ra_riz.NoSuchMemberError, also an AttributeError.
+Errors of the library are ra_riz.Error, with .number, .source and .description
+(the library's own text); .argument names the argument of the call that did not
+convert ("fvRadFok: argument 1, rad"), None otherwise, and str(error) shows it after
+the description. An unknown member is ra_riz.NoSuchMemberError, also an
+AttributeError.
 
 8-bit text: ra_riz.decode(data, codepage) and ra_riz.encode(text, codepage,
 errors="strict") through the library's code pages (852, "CWI", 1250, ...).
@@ -42,33 +48,36 @@ Library objects take part in the garbage collector; Ctrl-C while the library wai
 raises KeyboardInterrupt at once and leaves a started program running. A call
 uses the settings of the thread it runs on.
 """
-import collections as _collections
 import inspect as _inspect
 import weakref as _weakref
 
 from ._ra_riz import *  # noqa: F401,F403  (every public name of the module)
 from ._ra_riz import Error, Ref, _describe, _install_classes
 from ._ra_riz import _release_the_gil_in_waits
-from ._ra_riz import member_tables as _member_tables
 
 __all__ = [name for name in dir() if not name.startswith("_")]
 
 
-def _error_init(self, number=5, description=None, source=""):
-    """ra_riz.Error(number, description=None, source=""): the standard description
-    of the number when none is given."""
+def _error_init(self, number=5, description=None, source="", argument=None):
+    """ra_riz.Error(number, description=None, source="", argument=None): the standard
+    description of the number when none is given. argument names the argument of a
+    call that did not convert ("fvRadFok: argument 1, rad"); str() shows it after the
+    description, which stays the library's own text."""
     if description is None:
         description = _describe(number)
-    Exception.__init__(self, description)
+    Exception.__init__(self, description if argument is None
+                       else "%s (%s)" % (description, argument))
     self.number = number
     self.description = description
     self.source = source
+    self.argument = argument
 
 
 def _error_reduce(self):
-    # Made again from number, description and source, with whatever else was set on
-    # it: pickle and copy both go through here.
-    return type(self), (self.number, self.description, self.source), dict(self.__dict__)
+    # Made again from number, description, source and argument, with whatever else
+    # was set on it: pickle and copy both go through here.
+    return (type(self), (self.number, self.description, self.source,
+                         getattr(self, "argument", None)), dict(self.__dict__))
 
 
 Error.__init__ = _error_init
@@ -129,20 +138,6 @@ class Form:
     rest are read and written as attributes of the object."""
 
 
-Param = _collections.namedtuple("Param", "name direction optional default type")
-MemberEntry = _collections.namedtuple("MemberEntry",
-                                      "name kind min_args max_args params result doc")
-
-
-def member_tables():
-    """Every class's members as the library declares them: {type name: [MemberEntry]},
-    each with its parameters (Param: name, direction in|out|inout, optional, default as
-    declared, type name), result type and one-line doc."""
-    return {type_name: [MemberEntry(*row[:4], tuple(Param(*p) for p in row[4]), *row[5:])
-                        for row in rows]
-            for type_name, rows in _member_tables().items()}
-
-
 # The classes made at build time from the member tables. A tree built without the
 # generator has none; an error inside them is raised, not taken for their absence.
 import importlib.util as _importlib_util
@@ -160,7 +155,7 @@ if _importlib_util.find_spec(__name__ + "._classes") is not None:
         globals()[_name] = _enumeration
         __all__.append(_name)
 
-__all__ += ["Form", "Param", "MemberEntry"]
+__all__.append("Form")
 
 
 # ---- Qt ------------------------------------------------------------------------

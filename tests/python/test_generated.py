@@ -71,6 +71,18 @@ def test_every_member_is_on_its_class_and_in_the_stubs(type_name):
         assert name in declared, (name, kind)
 
 
+def test_stubs_type_outputs_as_they_come_back():
+    declared = {item.name: item for item in stub_declarations()["_clsMix"].body
+                if isinstance(item, ast.FunctionDef)}
+    angle = declared["fbAngleFromText"]
+    # The angle is written only when the text is one: None otherwise.
+    assert ast.unparse(angle.returns) == "tuple[bool, float | None, int]"
+    # Left out by Missing as by None.
+    dRad = next(a for a in angle.args.args if a.arg == "dRad")
+    assert ast.unparse(dRad.annotation) == "Ref | MissingType | None"
+    assert ast.unparse(declared["fRadFokPercMp"].returns) == "tuple[int, int, float]"
+
+
 def test_library_objects_are_their_generated_classes_and_answer_any_case(mix):
     assert isinstance(mix, _classes.classes()["clsMix"])
     assert isinstance(mix.clsMix, _classes.classes()["clsMix"])  # returned by the library
@@ -161,7 +173,9 @@ def test_the_generator_refuses_a_member_without_parameter_names(params, fault):
     class Module:
         @staticmethod
         def member_tables():
-            return {"clsMix": [("fRadFok", "method", 1, 1, params, "Double", "")]}
+            return {"clsMix": [ra_riz.MemberEntry("fRadFok", "method", 1, 1,
+                                                  tuple(ra_riz.Param(*p) for p in params),
+                                                  "Double", "")]}
 
     with pytest.raises(SystemExit) as refused:
         gen_classes.read_tables(Module)

@@ -212,6 +212,19 @@ def test_a_handler_may_change_what_the_sorter_walks(during):
     assert result and result == sorted(result)
 
 
+def test_an_error_raised_in_a_callback_keeps_its_own_description():
+    # Worded as the library words an argument's context: still the host's text.
+    def raising_on_item(count, cancel):
+        raise ra_riz.Error(13, "Type mismatch (fvRadFok: argument 1, rad)")
+
+    sorter = sorter_over([2, 1])
+    sorter.Advise(raising_on_item)
+    with pytest.raises(ra_riz.Error) as caught:
+        sorter.Sort()
+    assert caught.value.description == "Type mismatch (fvRadFok: argument 1, rad)"
+    assert caught.value.argument is None
+
+
 def test_an_error_raised_in_a_callback_keeps_its_traceback():
     def raising_on_item(count, cancel):
         raise ra_riz.Error(5, "from the sink")

@@ -1,6 +1,6 @@
-"""Written parameters from Python: left out, or given a plain value, they come back with
-the result; a Ref still receives them; a plain value where the member only writes is
-refused with the parameter's name. And the library's enumerations as IntEnums."""
+"""Written parameters from Python: left out (or given ra_riz.Missing), or given a plain
+value, they come back with the result; a Ref still receives them; a plain value where
+the member only writes is refused with the parameter's name. And the library's enumerations as IntEnums."""
 import math
 
 import pytest
@@ -21,6 +21,12 @@ def mix():
     (lambda m: m.fbAngleFromText("90", EAT.eatDms, bFloored=True), (True, math.pi / 2, 0)),
     # None, the signature's default, where the member only writes: left out.
     (lambda m: m.fbAngleFromText("90", EAT.eatDms, None, True), (True, math.pi / 2, 0)),
+    # Missing, how a host leaves out any argument by position, leaves it out too.
+    (lambda m: m.fbAngleFromText("90", EAT.eatDms, ra_riz.Missing, True), (True, math.pi / 2, 0)),
+    (lambda m: m.fRadFokPercMp(1.0, ra_riz.Missing, ra_riz.Missing, ra_riz.Missing),
+     (57, 17, 44.81)),
+    # Laid out as a call by name (more arguments than the Python order has).
+    (lambda m: m.fStr2Long(ra_riz.Missing, "150", 1, 999, False), (150, True)),
     # A failure leaves the angle as it came (the placeholder) and says why.
     (lambda m: m.fbAngleFromText("abc", EAT.eatDms), (False, None, 2)),
     # An out-only parameter before required ones is skipped by position.
@@ -58,6 +64,10 @@ def test_refs_keep_working_and_receive_their_value(mix):
     # Beside a Ref, a plain value the member writes still comes back.
     x = ra_riz.Ref(1)
     assert mix.fSwap_long(x, 5) == 1 and x.value == 5
+    # And so does one left out with Missing.
+    angle = ra_riz.Ref()
+    assert mix.fbAngleFromText("100g", EAT.eatGon, angle, False, ra_riz.Missing) == (True, 0)
+    assert angle.value == pytest.approx(math.pi / 2)
 
 
 @pytest.mark.parametrize("call, name", [

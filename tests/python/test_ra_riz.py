@@ -185,6 +185,28 @@ def test_errors_carry_number_source_and_description(mix, call, number):
     assert isinstance(caught.value.source, str)
 
 
+@pytest.mark.parametrize("call, number, argument", [
+    (lambda m: m.fvRadFok("abc"), 13, "fvRadFok: argument 1, rad"),  # the short way
+    (lambda m: m._call("fvRadFok", "abc"), 13, "fvRadFok: argument 1, rad"),
+    (lambda m: m.fPrintDouble(1.0, 300), 6, "fPrintDouble: argument 2, "),
+    (lambda m: m.fvRadFok(), 450, None),
+    (lambda m: m.NoSuchMember(), 438, None),
+])
+def test_description_is_the_librarys_text_and_the_argument_stands_apart(mix, call, number,
+                                                                        argument):
+    with pytest.raises(ra_riz.Error) as caught:
+        call(mix)
+    error = caught.value
+    assert error.number == number
+    if argument is None:
+        assert error.argument is None and str(error) == error.description
+        return
+    # Hosts compare description with the library's texts: the context is not in it.
+    assert error.description == ra_riz._describe(number)
+    assert error.argument.startswith(argument)
+    assert str(error) == f"{error.description} ({error.argument})"
+
+
 def test_objects_compare_by_identity():
     assert ra_riz.clsMix() == ra_riz.clsMix()
     assert ra_riz.create("RA_Riz.clsMix") != ra_riz.create("RA_Riz.clsMix")
@@ -214,6 +236,7 @@ def test_truth_and_length_follow_python():
     ra_riz.Error(9, "no such point", "survey"),
     ra_riz.Error(5),
     ra_riz.NoSuchMemberError(438, "Pont", "clsMix"),
+    ra_riz.Error(13, "Type mismatch", "clsMix", "fvRadFok: argument 1, rad"),
 ])
 def test_errors_pickle_and_copy(error):
     import copy
@@ -221,8 +244,8 @@ def test_errors_pickle_and_copy(error):
     error.point = 12
     for again in (pickle.loads(pickle.dumps(error)), copy.copy(error), copy.deepcopy(error)):
         assert type(again) is type(error)
-        assert (again.number, again.description, again.source, again.point) == \
-            (error.number, error.description, error.source, 12)
+        assert (again.number, again.description, again.source, again.argument, again.point) == \
+            (error.number, error.description, error.source, error.argument, 12)
         assert str(again) == str(error)
 
 

@@ -1,16 +1,18 @@
-#include "python/collector.h"
+// The garbage collector's view of library objects' proxies: what a proxy alone keeps
+// alive through the library, and how a cycle through it is broken.
+#include "python/proxy_collector.h"
 
 #include <memory>
 #include <vector>
 
-#include "python/host_objects.h"
+#include "python/collector.h"
 #include "python/values.h"
 
 namespace ra_riz::python {
 namespace {
 
 ObjectProxy* proxyOf(PyObject* self) {
-  ObjectProxy* proxy = valueOf<ObjectProxy>(self);
+  auto* proxy = valueOf<ObjectProxy>(self);
   return proxy != nullptr && proxy->object ? proxy : nullptr;
 }
 
@@ -29,7 +31,9 @@ int traverseProxy(PyObject* self, visitproc visit, void* arg) {
     return 0;  // out of memory: report nothing, which only keeps objects alive
   }
   for (const Dispatch* object : owned) {
-    if (const auto* host = dynamic_cast<const HostObject*>(object)) Py_VISIT(host->target().ptr());
+    if (const auto* host = dynamic_cast<const PythonTarget*>(object)) {
+      Py_VISIT(host->target().ptr());
+    }
   }
   return 0;
 }
@@ -80,11 +84,6 @@ void deallocProxy(PyObject* self) {
 }
 
 }  // namespace
-
-void untrackedDealloc(PyObject* self) {
-  PyObject_GC_UnTrack(self);
-  py::detail::pybind11_object_dealloc(self);
-}
 
 void takePartInGc(PyHeapTypeObject* heapType) {
   PyTypeObject* type = &heapType->ht_type;
