@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,13 +11,10 @@
 #include "ra_riz/model/export.h"
 #include "ra_riz/model/types.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace ra_riz {
 
 namespace sqlite {
-class ReadCache;
+class Store;
 }
 
 /// Application, section, key and value are kept exactly, unit for unit.
@@ -137,7 +133,7 @@ class RA_RIZ_API SqliteSettingsStore : public SettingsStore {
   static std::string defaultPath();
   /// The store's file, as an absolute path.
   /// @return the path, UTF-8
-  const std::string& path() const { return path_; }
+  const std::string& path() const;
 
   void save(const String& application, const String& section, const String& key,
             const String& value) override;
@@ -147,69 +143,9 @@ class RA_RIZ_API SqliteSettingsStore : public SettingsStore {
                                               const String& section) override;
 
  private:
-  enum class Owner;
-  /// How a connection is let go: kNormally lets SQLite checkpoint and remove the
-  /// journals when it is the last one; kLeavingFiles touches nothing by name (the
-  /// path names other files now); kForked is a parent's connection in a child.
-  enum class Close { kNormally, kLeavingFiles, kForked };
-  /// What the path names now, against what the connection has open: kFile, another
-  /// file (or none) beside the connection's own journals; kJournals, other journals.
-  enum class Moved { kNothing, kFile, kJournals };
-  struct OpenFiles;
-
-  /// kRead finds no connection where there is no file, and makes none.
-  enum class Access { kWrite, kRead };
-
-  /// All under mutex_.
-  bool absent();
-  std::string checkFolder();
-  sqlite3* connection(Access access = Access::kWrite);
-  void openFile();
-  void openConnection();
-  Owner identify();
-  void exec(const char* sql, const char* what, std::vector<std::string>* row = nullptr);
-  bool hasTable();
-  void prepareForWrites();
-  void disconnect(Close how = Close::kNormally);
-  void holdFiles();
-  Moved moved();
-  void letGo(Moved what);
-  bool checkFiles(Access access = Access::kWrite);
-  void noticeWal();
-  bool pause(int tries);
-  static int onBusy(void* self, int tries);
-  std::pair<std::string, std::string> explain(const std::string& what, int rc) const;
-  [[noreturn]] void fail(const std::string& what, const std::string& reason) const;
-  [[noreturn]] void fail(const std::string& what, int rc) const;
-  /// These close the connection first: it is opened afresh by the next call.
-  [[noreturn]] void refuse(const std::string& what, const std::string& reason);
-  [[noreturn]] void refuse(const std::string& what, int rc);
-
-  /// Under mutex_ too: once a read has run, the cache starts watching for commits.
-  void watchChanges();
-
-  /// A fork waits for every live store's call under way; the child marks them.
-  static void holdAllForFork();
-  static void releaseAllAfterFork(bool child);
-
-  std::unique_ptr<sqlite::ReadCache> cache_;
-  std::unique_ptr<OpenFiles> files_;
-
-  std::mutex mutex_;
-  std::string path_;
-  std::string file_;     ///< what SQLite opens: path_ through its folder's real path
-  bool forked_ = false;  ///< this is a child of a fork that has not called yet
-  std::chrono::milliseconds busyWait_;
-  std::chrono::steady_clock::time_point deadline_;  ///< of the call under way
-  sqlite3* db_ = nullptr;
-  bool readOnly_ = false;
-  std::string readOnlyReason_;
-  bool tableReady_ = false;         ///< the settings table can be read
-  bool writesReady_ = false;        ///< marked, in WAL, ready for writes
-  bool wal_ = false;                ///< the file is in WAL mode
-  sqlite3_stmt* upsert_ = nullptr;  ///< kept prepared for the connection's life
-  sqlite3_stmt* select_ = nullptr;
-  sqlite3_stmt* list_ = nullptr;
+  // The connection and all it knows, kept apart so that they can change without a
+  // host noticing.
+  std::unique_ptr<sqlite::Store> store_;
 };
 
 }  // namespace ra_riz

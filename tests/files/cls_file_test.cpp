@@ -15,7 +15,7 @@
 #include "ra_riz/model/error.h"
 #include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace ra_riz {
 namespace {

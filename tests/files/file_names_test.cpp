@@ -8,7 +8,7 @@
 
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/testing/sandbox.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace ra_riz {
 namespace {

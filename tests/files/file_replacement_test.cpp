@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "tests/files/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace ra_riz::files {
 namespace {

@@ -250,36 +250,8 @@ TEST(Collection, ALoopSurvivesChangesElsewhere) {
 }
 
 // The collection against a plain vector under a long random sequence of operations,
-// errors included.
-class CollectionModel {
- public:
-  struct Entry {
-    Long value;
-    std::optional<String> key;
-  };
-
-  // The 0-based position an index names, or the error it raises.
-  std::pair<std::optional<std::size_t>, Long> find(const Variant& index) const {
-    if (const String* key = index.getIf<String>()) {
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].key == *key) return {i, 0};
-      }
-      return {std::nullopt, err::kInvalidProcedureCall};
-    }
-    const Long position = index.toLong();
-    if (position < 1 || position > static_cast<Long>(entries.size())) {
-      return {std::nullopt, err::kSubscriptOutOfRange};
-    }
-    return {static_cast<std::size_t>(position - 1), 0};
-  }
-
-  bool hasKey(const String& key) const {
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const Entry& e) { return e.key == key; });
-  }
-
-  std::vector<Entry> entries;
-};
+// errors included. The model is the one the loop exercise and the fuzz targets use.
+using CollectionModel = test::LoopingCollectionModel;
 
 TEST(Collection, MatchesAReferenceModelUnderRandomOperations) {
   std::mt19937 random(20240611);

@@ -13,6 +13,7 @@
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
 #include "tests/support/error_of.h"
+#include "tests/support/temp_dir.h"
 
 namespace ra_riz {
 namespace {
@@ -78,9 +79,8 @@ TEST(PosixProcessLauncher, ProgramsStartWithNoBlockedOrIgnoredSignals) {
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previousPipe), 0);
 
-  char folder[] = "/tmp/ra_riz_signals_XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  const std::string out = std::string(folder) + "/status";
+  const testing::TempDir folder("ra_riz_signals");
+  const std::string out = folder.path("status").string();
   PosixProcessLauncher launcher;
   const auto child =
       launcher.start(fromUtf8("sh -c \"grep -E '^Sig(Blk|Ign)' /proc/self/status > " + out + "\""));
@@ -91,7 +91,6 @@ TEST(PosixProcessLauncher, ProgramsStartWithNoBlockedOrIgnoredSignals) {
 
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove_all(folder);
   // The shell may ignore or block a few signals of its own, but never these two.
   const auto mask = [&](const char* field) {
     const auto at = text.find(field);

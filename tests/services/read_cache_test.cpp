@@ -15,11 +15,10 @@
 #include <string>
 
 #include "ra_riz/services/settings_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace ra_riz::sqlite {
 namespace {
-
-namespace fs = std::filesystem;
 
 const String kApp = u"app";
 const String kSection = u"section";
@@ -152,10 +151,7 @@ TEST(ReadCache, StaysWithinItsLimit) {
 class ReadCacheOnSqlite : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ra_riz_cache_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    file_ = dir_ + "/settings.sqlite3";
+    file_ = dir_.path("settings.sqlite3").string();
     own_ = open();
     other_ = open();
     exec(own_, "PRAGMA journal_mode=WAL");
@@ -165,7 +161,6 @@ class ReadCacheOnSqlite : public ::testing::Test {
   void TearDown() override {
     sqlite3_close(own_);
     sqlite3_close(other_);
-    fs::remove_all(dir_);
   }
   sqlite3* open() {
     sqlite3* db = nullptr;
@@ -194,7 +189,7 @@ class ReadCacheOnSqlite : public ::testing::Test {
     ASSERT_TRUE(cache.current());
   }
 
-  std::string dir_;
+  ra_riz::testing::TempDir dir_{"ra_riz_cache"};
   std::string file_;
   sqlite3* own_ = nullptr;
   sqlite3* other_ = nullptr;

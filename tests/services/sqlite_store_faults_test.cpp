@@ -30,6 +30,7 @@
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/settings_store.h"
+#include "store_folder.h"
 
 namespace ra_riz {
 namespace {
@@ -121,22 +122,7 @@ class LockHolder {
   bool holding_ = false;
 };
 
-class SqliteStoreFaultTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ra_riz_store_faults_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string path(const std::string& name = "settings.sqlite3") const { return dir_ + "/" + name; }
-
-  std::string dir_;
-};
+class SqliteStoreFaultTest : public testing::StoreFolderTest {};
 
 // --- Another process's lock -------------------------------------------------
 

@@ -31,6 +31,7 @@
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/settings_store.h"
 #include "ra_riz/testing/sandbox.h"
+#include "store_folder.h"
 
 namespace ra_riz {
 namespace {
@@ -146,21 +147,7 @@ class Stranger {
   int report_ = -1;
 };
 
-class SqliteStoreLifecycleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ra_riz_store_life_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string path(const std::string& name = "settings.sqlite3") const { return dir_ + "/" + name; }
-
-  std::string dir_;
-};
+class SqliteStoreLifecycleTest : public testing::StoreFolderTest {};
 
 // --- Fork -----------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/settings_store.h"
+#include "store_folder.h"
 
 namespace ra_riz {
 namespace {
@@ -70,17 +71,8 @@ String key(int child, int index) {
   return fromUtf8("k" + std::to_string(child) + "_" + std::to_string(index));
 }
 
-class SqliteStoreTest : public ::testing::Test {
+class SqliteStoreTest : public testing::StoreFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/ra_riz_store_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name = "settings.sqlite3") const { return dir_ + "/" + name; }
-
   // Forks a child that runs body in a store of its own; the child's exit code is 0
   // only when body raised nothing.
   template <typename Body>
@@ -166,8 +158,6 @@ class SqliteStoreTest : public ::testing::Test {
     fs::remove(file);
     return bytes;
   }
-
-  std::string dir_;
 };
 
 TEST_F(SqliteStoreTest, ValuesRoundTripExactly) {

@@ -16,6 +16,7 @@
 #include "ra_riz/services/settings_store.h"
 #include "ra_riz/testing/property_bag_form.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace ra_riz {
 namespace {
@@ -152,9 +153,8 @@ TEST_F(SettingsMembersTest, StoreErrorsReachTheCaller) {
 // for unit, down to the SQLite file: a title, key or value with a lone surrogate,
 // a NUL or U+FFFF comes back as it was.
 TEST_F(SettingsMembersTest, TextsOfAnyUnitsReachTheFileAndComeBack) {
-  char pattern[] = "/tmp/ra_riz_members_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const testing::TempDir temp("ra_riz_members");
+  const std::string dir = temp.root().string();
   {
     const auto inMemory = platform::install(std::shared_ptr<SettingsStore>(
         std::make_shared<SqliteSettingsStore>(dir + "/settings.sqlite3")));
@@ -178,7 +178,6 @@ TEST_F(SettingsMembersTest, TextsOfAnyUnitsReachTheFileAndComeBack) {
     EXPECT_EQ((*again)[u"Left"], Variant(Single{120}));
     platform::install(inMemory);
   }
-  std::filesystem::remove_all(dir);
 }
 
 class LookupTest : public testing::SettingsFixture {

@@ -19,8 +19,9 @@ namespace ra_riz::testing {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = ::testing::TempDir() + "ra_riz_files_XXXXXX";
+  /// prefix names the folder, so that one left behind says whose it was.
+  explicit TempDir(const std::string& prefix = "ra_riz_files") {
+    std::string pattern = ::testing::TempDir() + prefix + "_XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -31,6 +32,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
+  /// The folder itself, made user-only (0700).
+  const std::filesystem::path& root() const { return path_; }
   std::filesystem::path path(const std::string& name) const { return path_ / name; }
   String str(const std::string& name) const { return fromUtf8(path(name).string()); }
 
