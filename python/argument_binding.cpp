@@ -35,7 +35,7 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
   const std::string member = toUtf8(info.name);
   std::vector<std::size_t> order;  // the parameters positional arguments fill
   for (std::size_t i = 0; i < params.size(); ++i) {
-    if (!skippedByPosition(params, i)) order.push_back(i);
+    if (!info.skippedByPosition(i)) order.push_back(i);
   }
   bool anyRef = false;
   for (py::handle arg : args) anyRef = anyRef || py::isinstance<Ref>(arg);
@@ -114,14 +114,6 @@ BoundCall bindCall(const MemberInfo& info, const py::args& args, const py::kwarg
 }
 
 }  // namespace
-
-bool skippedByPosition(const std::vector<ParamInfo>& params, std::size_t i) {
-  if (params[i].dir != ParamDir::Out) return false;
-  for (std::size_t j = i + 1; j < params.size(); ++j) {
-    if (params[j].dir != ParamDir::Out && !params[j].optional) return true;
-  }
-  return false;
-}
 
 const MemberInfo* declaredEntry(const Object& object, const String& name, InvokeKind kind) {
   // Looked up once per type, name and kind: the tables never change once loaded. Used

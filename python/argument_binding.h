@@ -19,11 +19,6 @@ namespace py = pybind11;
 // table (a host's object).
 const MemberInfo* declaredEntry(const Object& object, const String& name, InvokeKind kind);
 
-// Whether a Python call fills the parameter by position only when it names every one:
-// an out-only parameter with a required one after it (fStr2Long's bOk) can only come
-// back in the result, or be named.
-bool skippedByPosition(const std::vector<ParamInfo>& params, std::size_t i);
-
 // A call of a library member from Python. Written-back values reach the Ref passed
 // for them; the others come back with the result: (result, written...), a member
 // that returns nothing giving the written values alone (one of them as itself).

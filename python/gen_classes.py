@@ -39,19 +39,6 @@ def python_default(p: Param) -> str:
     return {"true": "True", "false": "False"}.get(p.default, p.default)
 
 
-def declaration(entry: Entry) -> str:
-    """The entry as the library declares it."""
-    parts = []
-    for p in entry.params:
-        text = ("" if p.direction == "in" else p.direction + " ") + p.name
-        text += "?" if p.optional and not p.default else ""
-        text += ": " + p.type
-        text += f" = {p.default}" if p.default else ""
-        parts.append(text)
-    result = f" -> {entry.result}" if entry.result else ""
-    return f"{entry.name}({', '.join(parts)}){result}"
-
-
 def read_tables(module) -> dict[str, list[Entry]]:
     tables = {}
     faults = []
@@ -121,7 +108,12 @@ _module: Any = None
 def skipped_by_position(entry: Entry, i: int) -> bool:
     """Whether positional arguments pass the parameter by (an out-only one with a
     required one after it), by the module's own rule."""
-    return bool(_module._skipped_by_position(entry.params)[i])
+    return bool(_module._skipped_by_position(entry)[i])
+
+
+def declaration(entry: Entry) -> str:
+    """The entry as the library declares it (the library renders it)."""
+    return str(_module._declaration(entry))
 
 
 def python_parameters(entry: Entry) -> list[tuple[str, str, str | None]]:

@@ -73,6 +73,27 @@ const Field<ParamInfo> kParamFields[] = {
     {"type", "str", [](const ParamInfo& p) { return py::cast(p.type); }},
 };
 
+// A record read back into the library's own form, so that the rules made on it
+// (skipping by position, the declaration's text) are the library's.
+MemberInfo fromRecord(const py::handle& entry) {
+  MemberInfo info{};
+  info.name = entry.attr("name").cast<String>();
+  info.result = entry.attr("result").cast<String>();
+  for (py::handle p : entry.attr("params")) {
+    ParamInfo param;
+    param.name = p.attr("name").cast<String>();
+    const auto direction = py::str(p.attr("direction")).cast<std::string>();
+    param.dir = direction == "out"     ? ParamDir::Out
+                : direction == "inout" ? ParamDir::InOut
+                                       : ParamDir::In;
+    param.optional = p.attr("optional").cast<bool>();
+    param.defaultText = p.attr("default").cast<String>();
+    param.type = p.attr("type").cast<String>();
+    info.params.push_back(std::move(param));
+  }
+  return info;
+}
+
 const Field<MemberInfo> kMemberFields[] = {
     {"name", "str", [](const MemberInfo& e) { return py::cast(e.name); }},
     {"kind", "str", [](const MemberInfo& e) -> py::object { return py::str(kindName(e.kind)); }},
@@ -148,25 +169,21 @@ void init_listings(py::module_& m) {
       "{record class: [(field, type)]}, for the stubs.");
   m.def(
       "_skipped_by_position",
-      [](const py::iterable& params) {
-        std::vector<ParamInfo> declared;
-        for (py::handle p : params) {
-          ParamInfo info;
-          const auto direction = py::str(p.attr("direction")).cast<std::string>();
-          info.dir = direction == "out"     ? ParamDir::Out
-                     : direction == "inout" ? ParamDir::InOut
-                                            : ParamDir::In;
-          info.optional = p.attr("optional").cast<bool>();
-          declared.push_back(std::move(info));
-        }
+      [](const py::handle& entry) {
+        const MemberInfo declared = fromRecord(entry);
         py::list skipped;
-        for (std::size_t i = 0; i < declared.size(); ++i) {
-          skipped.append(skippedByPosition(declared, i));
+        for (std::size_t i = 0; i < declared.params.size(); ++i) {
+          skipped.append(declared.skippedByPosition(i));
         }
         return skipped;
       },
-      "[bool] for these parameters (ra_riz.Param): whether a Python call's positional "
-      "arguments pass the parameter by, as calls do, for the generated signatures.");
+      "[bool] for this entry's parameters (ra_riz.MemberEntry): whether a Python call's "
+      "positional arguments pass the parameter by, as calls do, for the generated "
+      "signatures.");
+  m.def(
+      "_declaration", [](const py::handle& entry) { return fromRecord(entry).declaration(); },
+      "The entry (ra_riz.MemberEntry) as the library declares it, as riz call --list "
+      "shows it.");
   m.def(
       "_creatable_classes",
       [] {
