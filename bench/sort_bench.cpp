@@ -7,10 +7,13 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/ratio_report.h"
 #include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/collections/line_sort.h"
 #include "ra_riz/collections/variant_sorter.h"
 #include "ra_riz/testing/sandbox.h"
 
@@ -101,6 +104,49 @@ void BM_StdSort(benchmark::State& state, int kind) {
   }
 }
 
+// Lines of a text file, as riz sort reads them: 5 to 20 letters each.
+const std::vector<std::string>& textLines(std::size_t n) {
+  static std::map<std::size_t, std::vector<std::string>> cache;
+  auto& lines = cache[n];
+  if (lines.empty()) {
+    std::mt19937_64 random(13);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<int> length(5, 20);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string line(static_cast<std::size_t>(length(random)), ' ');
+      for (auto& c : line) c = static_cast<char>(letter(random));
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
+// riz sort's engine: each run's Variants sorted on every core, merged by units.
+void BM_SortLines(benchmark::State& state) {
+  testing::Sandbox sandbox;
+  const auto& text = textLines(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::string_view> lines(text.begin(), text.end());
+    std::size_t bytes = 0;
+    ra_riz::collections::sortLines(lines, {}, [&](std::string_view line) {
+      bytes += line.size();
+      return true;
+    });
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+// What a program would otherwise do with the lines: a stable sort by their bytes
+// (the same order on these ASCII lines), on one core.
+void BM_StableSortLines(benchmark::State& state) {
+  const auto& text = textLines(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::string_view> lines(text.begin(), text.end());
+    std::stable_sort(lines.begin(), lines.end());
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+
 // The sizes show how the time grows: n log n grows about 13-fold from 10^4 to
 // 10^5 and 12-fold from 10^5 to 10^6.
 BENCHMARK_CAPTURE(BM_VariantSorter, doubles, 0)
@@ -130,6 +176,9 @@ BENCHMARK_CAPTURE(BM_StableSort, strings, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SortVarArr, strings, 1)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StdSort, strings, 1)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Wall time: the lines are sorted on every core.
+BENCHMARK(BM_SortLines)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortLines)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Bytes of heap in use that building something adds, per item.
 double heapPerItem(std::size_t items, const std::function<void(std::function<void()>&)>& build) {
@@ -207,6 +256,7 @@ int main(int argc, char** argv) {
   for (const char* set : {"doubles/100000", "doubles/1000000", "strings/100000"}) {
     pairs.emplace_back(std::string("BM_SortVarArr/") + set, std::string("BM_StdSort/") + set);
   }
+  pairs.emplace_back("BM_SortLines/1000000/real_time", "BM_StableSortLines/1000000/real_time");
   const int code = ra_riz::bench::runWithRatios(argc, argv, pairs);
   reportMemory();
   return code;

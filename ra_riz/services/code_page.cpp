@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "ra_riz/model/error.h"
@@ -33,6 +34,50 @@ CodePage::Table windows1250() {
   return t;
 }
 
+// One iconv conversion, each byte converted alone: the state reset before it and a
+// character held back (CP1258 keeps a base letter for a combining mark) flushed
+// after it.
+class ByteConverter {
+ public:
+  struct Result {
+    std::optional<std::string> bytes;  ///< nullopt when iconv refuses the byte
+    bool incomplete = false;           ///< the byte only starts a longer sequence
+  };
+
+  ByteConverter(const std::string& from, const std::string& to)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ByteConverter(const ByteConverter&) = delete;
+  ByteConverter& operator=(const ByteConverter&) = delete;
+  ~ByteConverter() {
+    if (opened()) iconv_close(cd_);
+  }
+
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure is (iconv_t)-1.
+  bool opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  Result convert(Byte code) const {
+    char in = static_cast<char>(code);
+    char out[8] = {};
+    char* inPtr = &in;
+    char* outPtr = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::size_t done = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+    Result result;
+    if (done == static_cast<std::size_t>(-1)) {
+      result.incomplete = errno == EINVAL;
+      return result;
+    }
+    done = iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
+    if (done != static_cast<std::size_t>(-1) && inLeft == 0) result.bytes.emplace(out, outPtr);
+    return result;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
 }  // namespace
 
 CodePage::CodePage() : CodePage(windows1250()) {}
@@ -54,43 +99,27 @@ void CodePage::buildReverse() {
 }
 
 CodePage CodePage::fromIconv(std::string_view name) {
-  const std::string from(name);
-  iconv_t cd = iconv_open("UTF-16LE", from.c_str());
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure is (iconv_t)-1.
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  const ByteConverter converter(std::string(name), "UTF-16LE");
+  if (!converter.opened())
     throw Error(err::kInvalidProcedureCall, u"CodePage", u"Unknown code page");
-  }
   Table table{};
   std::array<bool, 256> defined{};
   for (int code = 0; code < 256; ++code) {
-    char in = static_cast<char>(code);
-    unsigned char out[8] = {};
-    char* inPtr = &in;
-    char* outPtr = reinterpret_cast<char*>(out);
-    std::size_t inLeft = 1;
-    std::size_t outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    // An incomplete sequence from one byte: a multi-byte encoding.
-    const bool incomplete = done == static_cast<std::size_t>(-1) && errno == EINVAL;
-    // Pages such as CP1258 hold a base letter back for a combining mark: flush it.
-    if (done != static_cast<std::size_t>(-1)) done = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    const std::size_t written = sizeof out - outLeft;
-    if (incomplete) {
-      iconv_close(cd);
+    const ByteConverter::Result result = converter.convert(static_cast<Byte>(code));
+    if (result.incomplete) {
       throw Error(err::kInvalidProcedureCall, u"CodePage", u"Not a single-byte code page");
     }
-    if (done == static_cast<std::size_t>(-1) || written == 0) {
+    if (!result.bytes || result.bytes->empty()) {
       table[code] = static_cast<char16_t>(code);  // undefined: the C1 (or ASCII) of that number
-    } else if (written == 2) {
-      table[code] = static_cast<char16_t>(out[0] | (out[1] << 8));
+    } else if (result.bytes->size() == 2) {
+      const auto& out = *result.bytes;
+      table[code] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                          (static_cast<unsigned char>(out[1]) << 8));
       defined[code] = true;
     } else {
-      iconv_close(cd);
       throw Error(err::kInvalidProcedureCall, u"CodePage", u"Not a single-byte code page");
     }
   }
-  iconv_close(cd);
   // A 7-bit page can give an undefined byte's own number to another byte (ISO646-CN
   // has the yen sign at 0x24): that byte then reads as a private-use character.
   std::array<bool, 65536> taken{};
@@ -101,6 +130,24 @@ CodePage CodePage::fromIconv(std::string_view name) {
     if (!defined[code] && taken[table[code]]) table[code] = static_cast<char16_t>(0xF700 + code);
   }
   return CodePage(table);
+}
+
+std::string CodePage::iconvName(std::string_view page) {
+  const bool number = !page.empty() && page.find_first_not_of("0123456789") == page.npos;
+  return number ? "CP" + std::string(page) : std::string(page);
+}
+
+ByteConversion byteConversion(std::string_view from, std::string_view to) {
+  const ByteConverter converter(CodePage::iconvName(from), CodePage::iconvName(to));
+  if (!converter.opened()) {
+    throw Error(err::kInvalidProcedureCall, u"CodePage", u"Unknown code page");
+  }
+  ByteConversion table;
+  for (int code = 0; code < 256; ++code) {
+    auto bytes = converter.convert(static_cast<Byte>(code)).bytes;
+    if (bytes && !bytes->empty()) table[code] = std::move(*bytes);
+  }
+  return table;
 }
 
 }  // namespace ra_riz

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ra_riz/model/export.h"
@@ -35,6 +36,12 @@ class RA_RIZ_API CodePage {
   /// @return the page
   /// @throws Error 5 (err::kInvalidProcedureCall), as above
   static CodePage fromIconv(std::string_view name);
+  /// The name iconv knows a page by: a page named by its number is the IBM or
+  /// Windows page of that number ("852" is "CP852"); any other name ("CWI",
+  /// "ISO-8859-2", "UTF-8") stays as given. The one rule for every host.
+  /// @param page the page's number or name
+  /// @return its iconv name
+  static std::string iconvName(std::string_view page);
 
   /// The character of a byte; every byte has one.
   /// @param code the byte
@@ -56,5 +63,18 @@ class RA_RIZ_API CodePage {
   Table table_{};
   std::array<Byte, 65536> reverse_{};  ///< 0 also means "no code" unless the char is table_[0]
 };
+
+/// What each byte of one page becomes in another.
+using ByteConversion = std::array<std::optional<std::string>, 256>;
+
+/// Each byte of page `from` as iconv writes it in `to`, converted alone (both are
+/// named as CodePage::iconvName takes them; `to` may be "UTF-8"). nullopt where
+/// `from` leaves the byte undefined or `to` lacks its character: unlike a CodePage,
+/// which gives every byte a character, this says which bytes have none.
+/// @param from the source page
+/// @param to the target page or encoding
+/// @return the bytes each source byte becomes
+/// @throws Error 5 (err::kInvalidProcedureCall) when iconv cannot convert between them
+RA_RIZ_API ByteConversion byteConversion(std::string_view from, std::string_view to);
 
 }  // namespace ra_riz

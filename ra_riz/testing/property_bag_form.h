@@ -1,26 +1,26 @@
 /// @file
-/// A host form double: properties kept by name, every write logged in order,
+/// A host form double: the in-memory form with every write logged in order,
 /// "Unload" recorded, and errors injectable on reading or writing a property.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <optional>
+#include <utility>
 #include <vector>
 
-#include "ra_riz/model/dispatch.h"
 #include "ra_riz/model/error.h"
 #include "ra_riz/model/export.h"
+#include "ra_riz/settings/memory_form.h"
 
 namespace ra_riz::testing {
 
 /// A host form reached by property name, for tests of the form members.
-class RA_RIZ_API PropertyBagForm : public Dispatch {
+class RA_RIZ_API PropertyBagForm : public settings::MemoryForm {
  public:
   /// A normal, sizable form placed manually: Name, Left 0, Top 0, Width 4800,
   /// Height 3600, WindowState 0, BorderStyle 2, StartUpPosition 0, KeyPreview false.
   /// @param name the form's Name
-  explicit PropertyBagForm(String name = u"frmMain");
+  explicit PropertyBagForm(String name = u"frmMain") : MemoryForm(std::move(name)) {}
   /// As the constructor, held by a shared_ptr.
   /// @param name the form's Name
   /// @return the form
@@ -28,17 +28,8 @@ class RA_RIZ_API PropertyBagForm : public Dispatch {
     return std::make_shared<PropertyBagForm>(std::move(name));
   }
 
-  /// The property's value for the test to read or set directly: not logged, never
-  /// failing; a new name adds the property, Empty.
-  /// @param property the property's name
-  /// @return its value
-  Variant& operator[](const String& property) { return properties_[property]; }
-  /// @param property the property's name
-  /// @return true when the form has it
-  bool has(const String& property) const { return properties_.contains(property); }  ///< by name
-  /// Takes the property away: the library's reads and writes of it then raise 438.
-  /// @param property the property's name
-  void remove(const String& property) { properties_.erase(property); }
+  // The properties are read, set, added and taken away directly (operator[],
+  // has, remove) as on the in-memory form: not logged, never failing.
 
   /// Writes as "Property=text", in order.
   /// @return the log
@@ -64,7 +55,6 @@ class RA_RIZ_API PropertyBagForm : public Dispatch {
   Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override;
 
  private:
-  std::map<String, Variant, std::less<>> properties_;
   std::vector<String> writes_;
   std::map<String, Error, std::less<>> readErrors_;
   std::map<String, Error, std::less<>> writeErrors_;

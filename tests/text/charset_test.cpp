@@ -9,6 +9,7 @@
 
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/model/error.h"
+#include "ra_riz/model/utf.h"
 #include "ra_riz/services/code_page.h"
 #include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
@@ -327,6 +328,45 @@ TEST(CodePage, RefusesUnknownAndMultiByteEncodings) {
       EXPECT_EQ(e.number(), 5) << name;
     }
   }
+}
+
+TEST(CodePage, NamesAPageByNumberOrByIconvName) {
+  const struct {
+    const char* page;
+    const char* iconvName;
+  } cases[] = {{"852", "CP852"},
+               {"1250", "CP1250"},
+               {"CWI", "CWI"},
+               {"cwi", "cwi"},
+               {"ISO-8859-2", "ISO-8859-2"},
+               {"UTF-8", "UTF-8"},
+               {"", ""},
+               {"852x", "852x"}};
+  for (const auto& c : cases) EXPECT_EQ(CodePage::iconvName(c.page), c.iconvName) << c.page;
+}
+
+TEST(CodePage, ByteConversionSaysWhichBytesHaveNoCounterpart) {
+  // 852 to 1250: letters move, the degree sign moves, box lines have none.
+  const ByteConversion toWindows = byteConversion("852", "1250");
+  EXPECT_EQ(toWindows[0xA0], "\xE1");  // á
+  EXPECT_EQ(toWindows[0xF8], "\xB0");  // the degree sign
+  EXPECT_EQ(toWindows['A'], "A");
+  EXPECT_EQ(toWindows[0xC9], std::nullopt);  // a box corner
+  // 1250 leaves 0x81 undefined: no character, where a CodePage reads a C1 control.
+  const ByteConversion windowsToUtf8 = byteConversion("1250", "UTF-8");
+  EXPECT_EQ(windowsToUtf8[0x81], std::nullopt);
+  EXPECT_EQ(CodePage::fromIconv("CP1250").toChar(0x81), u'\u0081');
+  EXPECT_EQ(windowsToUtf8[0xFB], "\xC5\xB1");  // ű
+  // Every byte that converts agrees with the page the library reads the source as.
+  const CodePage cwi = CodePage::fromIconv("CWI");
+  const ByteConversion cwiToUtf8 = byteConversion("CWI", "UTF-8");
+  for (int b = 0; b < 256; ++b) {
+    if (cwiToUtf8[b]) {
+      EXPECT_EQ(*cwiToUtf8[b], toUtf8(String(1, cwi.toChar(static_cast<Byte>(b))))) << b;
+    }
+  }
+  EXPECT_EQ(errorOf([] { (void)byteConversion("NO-SUCH-PAGE", "UTF-8"); }),
+            err::kInvalidProcedureCall);
 }
 
 // One byte through glibc's iconv; nullopt when it has no counterpart.

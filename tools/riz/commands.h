@@ -33,8 +33,20 @@ std::optional<ra_riz::Double> readAngleText(const ra_riz::clsMix& mix, const std
 // riz bearing|polar|arc|isect|orto|proj|circles NUMBERS...|- [--digits N]
 void addGeometryCommands(CLI::App& app, int& exitCode);
 
-// riz charset|dos2win [IN] [-o OUT] [--utf8], riz path, riz guid, riz run
-void addFileCommands(CLI::App& app, int& exitCode);
+// riz charset --from SET --to SET [IN] [-o OUT] [--utf8] [--letters-only] [--strict]
+void addCharsetCommand(CLI::App& app, int& exitCode);
+
+// riz dos2win [IN] [-o OUT] [--utf8]
+void addDos2WinCommand(CLI::App& app, int& exitCode);
+
+// riz path dir|name|base|short|ext|trim PATH
+void addPathCommand(CLI::App& app, int& exitCode);
+
+// riz guid [-n N]
+void addGuidCommand(CLI::App& app, int& exitCode);
+
+// riz run [--wait] -- COMMAND...
+void addRunCommand(CLI::App& app, int& exitCode);
 
 // riz settings get|set|set-number|set-bool|list --app TITLE [KEY [VALUE]]
 void addSettingsCommand(CLI::App& app, int& exitCode);

@@ -186,7 +186,7 @@ constexpr const char* kAxes =
 
 CLI::App* addGeometry(CLI::App& app, int& exitCode, const std::string& name,
                       const std::string& help, const std::string& operands, std::size_t arity,
-                      std::shared_ptr<GeometryOptions> o, Compute compute) {
+                      const std::shared_ptr<GeometryOptions>& o, const Compute& compute) {
   auto* cmd = app.add_subcommand(name, help);
   cmd->add_option("NUMBERS", o->values, operands + ", or - to read them a line at a time")
       ->required();

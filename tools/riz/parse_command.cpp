@@ -76,11 +76,12 @@ int run(const ParseOptions& o) {
     // line take a point.
     const Double lo = doubleLimit(o.min);
     const Double hi = doubleLimit(o.max);
-    const auto parsed = text::parseDouble(text, lo, hi, o.decimals);
+    const auto decimals = static_cast<Integer>(o.decimals);  // -1 or the option's 0 to 99
+    const auto parsed = text::parseDouble(text, lo, hi, decimals);
     failure = parsed.failure;
     value = platform::userLocale()->numberToText(parsed.value);
-    minText = text::doubleLimitText(lo, o.decimals);
-    maxText = text::doubleLimitText(hi, o.decimals);
+    minText = text::doubleLimitText(lo, decimals);
+    maxText = text::doubleLimitText(hi, decimals);
   } else {
     // A byte field is a Byte parameter of a host: 0 to 255 unless narrowed.
     const bool byte = o.kind == "byte";

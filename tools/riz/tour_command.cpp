@@ -3,17 +3,15 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "ra_riz/classes/cls_component.h"
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/collections/variant_sorter.h"
-#include "ra_riz/model/dispatch.h"
-#include "ra_riz/model/error.h"
 #include "ra_riz/model/utf.h"
 #include "ra_riz/services/services.h"
+#include "ra_riz/settings/memory_form.h"
 #include "tools/riz/commands.h"
 
 namespace riz {
@@ -30,49 +28,6 @@ std::string number(Double x) {
   std::snprintf(buffer, sizeof buffer, "%.3f", x);
   return buffer;
 }
-
-// The window a desktop host would show, as the library reaches a form: its
-// placement properties by name, each keeping its own type as a real form does.
-// A terminal has no window, so the tour keeps these in memory.
-class TourWindow : public Dispatch {
- public:
-  explicit TourWindow(String name) {
-    properties_[u"Name"] = std::move(name);
-    properties_[u"Left"] = Single{0};
-    properties_[u"Top"] = Single{0};
-    properties_[u"Width"] = Single{4800};
-    properties_[u"Height"] = Single{3600};
-    properties_[u"WindowState"] = Integer{0};
-    properties_[u"BorderStyle"] = Integer{2};
-    properties_[u"StartUpPosition"] = Integer{0};
-    properties_[u"KeyPreview"] = false;
-  }
-  String typeName() const override { return u"Form"; }
-  Variant& operator[](const String& property) { return properties_.at(property); }
-
-  Variant invoke(StringView name, InvokeKind kind, std::span<Variant> args) override {
-    const auto property = properties_.find(name);
-    if (property == properties_.end() || kind == InvokeKind::Method) throwNoSuchMember(name);
-    if (kind == InvokeKind::PropertyGet && args.empty()) return property->second;
-    if (kind != InvokeKind::PropertyLet || args.size() != 1) {
-      throw Error(err::kWrongArgumentCount, String(name));
-    }
-    Variant& current = property->second;
-    if (current.getIf<Single>()) {
-      current = static_cast<Single>(args[0].toDouble());
-    } else if (current.getIf<Integer>()) {
-      current = args[0].toInteger();
-    } else if (current.getIf<Boolean>()) {
-      current = args[0].toBoolean();
-    } else {
-      current = args[0];
-    }
-    return {};
-  }
-
- private:
-  std::map<String, Variant, std::less<>> properties_;
-};
 
 class Progress : public VariantSorterEvents {
  public:
@@ -121,11 +76,12 @@ int run() {
 
   heading("5. A window comes back where the user left it");
   clsComponent::create()->sAppTitle(u"riz tour");
-  auto form = std::make_shared<TourWindow>(u"frmPoints");
+  // A terminal has no window: the form a desktop host would show stays in memory.
+  auto form = std::make_shared<settings::MemoryForm>(u"frmPoints");
   (*form)[u"Left"] = Single{1500};
   (*form)[u"Top"] = Single{900};
   mix->fSaveFormPos(form);
-  auto reopened = std::make_shared<TourWindow>(u"frmPoints");
+  auto reopened = std::make_shared<settings::MemoryForm>(u"frmPoints");
   mix->fLoadFormPos(reopened);
   std::cout << "  saved at 1500, 900 twips; restored at " << u8((*reopened)[u"Left"].toText())
             << ", " << u8((*reopened)[u"Top"].toText()) << '\n';
