@@ -18,12 +18,12 @@ namespace py = pybind11;
 
 namespace {
 
-// A page by number (852 is CP852) or by the name glibc's iconv knows ("CWI",
-// "ISO-8859-2"); None is the library's installed user page.
+// A page by number (named as the library names it: 852 is CP852) or by the name
+// glibc's iconv knows ("CWI", "ISO-8859-2"); None is the library's installed user page.
 std::string codePageName(py::handle codepage) {
   if (codepage.is_none()) return "the user's code page";
   if (py::isinstance<py::int_>(codepage) && !py::isinstance<py::bool_>(codepage)) {
-    return "CP" + std::to_string(codepage.cast<long long>());
+    return CodePage::iconvName(std::to_string(codepage.cast<long long>()));
   }
   if (py::isinstance<py::str>(codepage)) return codepage.cast<std::string>();
   throw py::type_error("ra_riz: a code page is a number (852), a name (\"CWI\") or None");
