@@ -199,7 +199,10 @@ TEST_F(SqliteStoreLifecycleTest, AChildOfAForkWorksOnAfterItsParentEnds) {
     EXPECT_EQ(readInNewProcess(file, u"k"), "parent");  // opens and closes the store
     EXPECT_EQ(saveInNewProcess(file, u"other", u"written later"), "");
     // As a first opener does: the child's inherited mapping of it must never be read.
-    ::truncate((file + "-shm").c_str(), 0);
+    // The last close may have removed it already, leaving nothing to reset.
+    if (::truncate((file + "-shm").c_str(), 0) != 0) {
+      EXPECT_EQ(errno, ENOENT);
+    }
     ::close(go[1]);
     bool late = false;
     EXPECT_EQ(testing::readUntilClosed(report[0], 60, late), "done");
