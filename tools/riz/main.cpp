@@ -28,7 +28,9 @@ bool riz::inputFailed(const LineInput& in, const std::string& command) {
   return true;
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int runRiz(int argc, char** argv) {
   riz::bufferStandardOutput();
   CLI::App app{"riz - survey-coordinate helpers from the command line"};
   app.require_subcommand(1);
@@ -88,4 +90,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Setting the commands up can fail too (memory): a message and status 2, never
+  // std::terminate's abort.
+  try {
+    return runRiz(argc, argv);
+  } catch (const std::exception& e) {
+    std::fputs("riz: ", stderr);
+    std::fputs(e.what(), stderr);
+    std::fputc('\n', stderr);
+  } catch (...) {
+    std::fputs("riz: an unexpected error\n", stderr);
+  }
+  return 2;
 }

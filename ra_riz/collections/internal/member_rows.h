@@ -4,9 +4,7 @@
 #include "ra_riz/collections/sort_var_arr.h"
 #include "ra_riz/model/member_table.h"
 
-namespace ra_riz {
-
-namespace collections::rows {
+namespace ra_riz::collections::rows {
 
 using M = InvokeKind;
 using Sort = Members<SortMembers>;
@@ -19,6 +17,4 @@ inline constexpr MemberEntry<SortMembers> kSort[] = {
         u"elements with the same index the same way."),
 };
 
-}  // namespace collections::rows
-
-}  // namespace ra_riz
+}  // namespace ra_riz::collections::rows

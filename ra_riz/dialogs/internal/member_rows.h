@@ -6,9 +6,7 @@
 #include "ra_riz/dialogs/list_box.h"
 #include "ra_riz/model/member_table.h"
 
-namespace ra_riz {
-
-namespace dialogs::rows {
+namespace ra_riz::dialogs::rows {
 
 using M = InvokeKind;
 using CheckAll = Members<CheckAllMembers>;
@@ -51,6 +49,4 @@ inline constexpr MemberEntry<ListBoxMembers> kListBoxes[] = {
         u"fbListBoxIs1ItemSelected", u"objListBox, out iIxSel", u"Exactly one selected entry."),
 };
 
-}  // namespace dialogs::rows
-
-}  // namespace ra_riz
+}  // namespace ra_riz::dialogs::rows

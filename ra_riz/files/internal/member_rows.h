@@ -8,9 +8,7 @@
 #include "ra_riz/files/processes.h"
 #include "ra_riz/model/member_table.h"
 
-namespace ra_riz {
-
-namespace files::rows {
+namespace ra_riz::files::rows {
 
 using M = InvokeKind;
 using FileName = Members<FileNameMembers>;
@@ -59,6 +57,4 @@ inline constexpr MemberEntry<ProcessMembers> kProcesses[] = {
         u"Starts the command line without a shell and, with bWait, waits until the program ends."),
 };
 
-}  // namespace files::rows
-
-}  // namespace ra_riz
+}  // namespace ra_riz::files::rows

@@ -6,9 +6,7 @@
 #include "ra_riz/settings/form_position.h"
 #include "ra_riz/settings/settings_members.h"
 
-namespace ra_riz {
-
-namespace settings::rows {
+namespace ra_riz::settings::rows {
 
 using M = InvokeKind;
 using Settings = Members<SettingsMembers>;
@@ -66,6 +64,4 @@ inline constexpr MemberEntry<FormPositionMembers> kFormPositions[] = {
         u"Restores and fits the form onto the screen."),
 };
 
-}  // namespace settings::rows
-
-}  // namespace ra_riz
+}  // namespace ra_riz::settings::rows

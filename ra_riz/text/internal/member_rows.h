@@ -7,9 +7,7 @@
 #include "ra_riz/text/helpers.h"
 #include "ra_riz/text/number_parse.h"
 
-namespace ra_riz {
-
-namespace text::rows {
+namespace ra_riz::text::rows {
 
 using M = InvokeKind;
 using NumberParse = Members<NumberParseMembers>;
@@ -151,6 +149,4 @@ inline constexpr MemberEntry<CharsetMembers> kCharset[] = {
         u"fsDos2Win", u"sDos", u"DOS text (852, and CWI but for one letter) to Windows-1250."),
 };
 
-}  // namespace text::rows
-
-}  // namespace ra_riz
+}  // namespace ra_riz::text::rows
