@@ -89,7 +89,7 @@ TEST(HeldObjects, OnlyObjectsNothingElseHoldsAreOwnedThroughTheRoot) {
     if (root->typeName() == u"VariantSorter") {
       ASSERT_EQ(owned.size(), 3u);
       owned.erase(std::remove_if(owned.begin(), owned.end(),
-                                 [&](const Dispatch* d) {
+                                 [&expected = expected](const Dispatch* d) {
                                    return std::find(expected.begin(), expected.end(), d) ==
                                           expected.end();
                                  }),
