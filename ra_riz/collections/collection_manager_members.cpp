@@ -29,17 +29,24 @@ constexpr MemberEntry<ISort> kSortMembers[] = {
 };
 [[maybe_unused]] const bool kISortListed = listMembers<ISort>(u"ISort", kSortMembers);
 
+// Functions, not lambdas: clang 14's UBSan takes the static invoker of a lambda
+// that only assigns through its reference for a call on a null object.
+Variant setCollection(CollecionManager& m, CallArgs& a) {
+  m.Collection(a.get<Object>(0));
+  return {};
+}
+Variant setSort(CollecionManager& m, CallArgs& a) {
+  m.Sort(a.object<ISort>(0));
+  return {};
+}
+
 constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
     Members<CollecionManager>::member<&CollecionManager::GainToBack>(
         u"GainToBack", u"inout Item, Key?",
         u"Inserts Item at its place and returns its 1-based position."),
     Members<CollecionManager>::custom<Members<CollecionManager>::overload<void(Object)>(
         &CollecionManager::Collection)>(u"Collection", M::PropertySet, u"value: Object", u"",
-                                        u"The collection GainToBack inserts into.",
-                                        [](CollecionManager& m, CallArgs& a) -> Variant {
-                                          m.Collection(a.get<Object>(0));
-                                          return {};
-                                        }),
+                                        u"The collection GainToBack inserts into.", setCollection),
     Members<CollecionManager>::custom<Members<CollecionManager>::overload<Object() const>(
         &CollecionManager::Collection)>(
         u"Collection", M::PropertyGet, u"", u"Object", u"The collection GainToBack inserts into.",
@@ -47,10 +54,7 @@ constexpr MemberEntry<CollecionManager> kManagerMembers[] = {
     Members<CollecionManager>::custom<
         Members<CollecionManager>::overload<void(std::shared_ptr<ISort>)>(&CollecionManager::Sort)>(
         u"Sort", M::PropertySet, u"value: ISort", u"", u"The predicate GainToBack orders by.",
-        [](CollecionManager& m, CallArgs& a) -> Variant {
-          m.Sort(a.object<ISort>(0));
-          return {};
-        }),
+        setSort),
     Members<CollecionManager>::custom<Members<CollecionManager>::overload<
         std::shared_ptr<ISort>() const>(&CollecionManager::Sort)>(
         u"Sort", M::PropertyGet, u"", u"ISort", u"The predicate GainToBack orders by.",
