@@ -118,6 +118,22 @@ TEST(SortLines, WhatTheHostDoesInItsCallbacks) {
     EXPECT_FALSE(sortLines(lines, order, [&](std::string_view) { return ++emitted < 10; }));
     EXPECT_EQ(emitted, 10U);
   }
+  // A callback may sort again, the library's own sort inside its output.
+  {
+    std::vector<std::string_view> lines(text.begin(), text.begin() + 1000);
+    std::vector<std::string> inner;
+    ASSERT_TRUE(sortLines(lines, {}, [&](std::string_view line) {
+      if (inner.empty()) {
+        std::vector<std::string_view> small = {"b", "a", "c"};
+        EXPECT_TRUE(sortLines(small, {}, [&](std::string_view l) {
+          inner.emplace_back(l);
+          return true;
+        }));
+      }
+      return !line.empty();
+    }));
+    EXPECT_EQ(inner, (std::vector<std::string>{"a", "b", "c"}));
+  }
   // An exception from either callback reaches the caller, from whichever thread.
   {
     std::vector<std::string_view> lines(text.begin(), text.end());
