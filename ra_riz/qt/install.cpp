@@ -1,17 +1,12 @@
 #include "ra_riz/qt/install.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/qt/internal/open_windows.h"
-#include "ra_riz/qt/qt_compat.h"
-
+#include "ra_riz/qt/internal/qt_texts.h"
 #include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_user_interface.h"
@@ -24,28 +19,6 @@ namespace {
 std::vector<QPointer<QDialog>>& openWindows() {
   static std::vector<QPointer<QDialog>> windows;
   return windows;
-}
-
-// Qt's own texts (OK, Cancel, the common dialogs) in the library's language, so
-// that one box does not speak two. A host whose Qt texts are translated already
-// (it installed Qt's translations, or its own) keeps them.
-void loadQtTranslations() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) return;
-  if (QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel")) return;
-  static constexpr std::pair<Long, const char*> kCodes[] = {
-      {1038, "hu"}, {1066, "vi"}, {2074, "sr"}, {1048, "ro"}};
-  Long language = frame::currentMessageLanguage();
-  if (language == 0) language = 1038;  // the library's language before any is chosen
-  for (const auto& [id, code] : kCodes) {
-    if (id != language) continue;
-    auto* translator = new QTranslator(app);
-    if (translator->load(QStringLiteral("qtbase_") + QLatin1String(code), translationsPath())) {
-      QCoreApplication::installTranslator(translator);
-    } else {
-      delete translator;  // not installed: Qt's English stays
-    }
-  }
 }
 
 }  // namespace
@@ -79,7 +52,7 @@ void install() {
   platform::install(std::shared_ptr<UserInterface>(std::make_shared<QtUserInterface>()));
   platform::install(std::shared_ptr<const Screen>(std::make_shared<QtScreen>()));
   platform::install(std::shared_ptr<CommonDialogs>(std::make_shared<QtCommonDialogs>()));
-  loadQtTranslations();
+  followHostLanguage(frame::currentMessageLanguage());
 }
 
 }  // namespace ra_riz::qt
