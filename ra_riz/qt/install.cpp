@@ -1,5 +1,8 @@
 #include "ra_riz/qt/install.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -21,11 +24,37 @@ std::vector<QPointer<QDialog>>& openWindows() {
   return windows;
 }
 
+// A library window is modal and has no task-bar entry, yet window managers offer
+// to minimize every dialog (openbox draws the button on each): minimized alone,
+// nothing would bring it back while the application waits for it, so it comes back
+// at once. Minimized with its owner, it comes back with the owner, as a dialog does.
+class StaysUp final : public QObject {
+ public:
+  explicit StaysUp(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::WindowStateChange && window != nullptr && window->isMinimized()) {
+      const QWidget* owner = window->parentWidget();
+      if (owner == nullptr || !owner->window()->isMinimized()) {
+        QTimer::singleShot(0, window, [window] {
+          window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+          window->activateWindow();
+        });
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+};
+
 }  // namespace
 
-OpenWindow::OpenWindow(QDialog& dialog) : dialog_(&dialog) { openWindows().push_back(dialog_); }
+OpenWindow::OpenWindow(QDialog& dialog) : dialog_(&dialog), staysUp_(new StaysUp(dialog)) {
+  openWindows().push_back(dialog_);
+}
 
 OpenWindow::~OpenWindow() {
+  delete staysUp_;  // the window may go on as the host's (a dialog it reuses)
   auto& windows = openWindows();
   // This one, and those already gone.
   windows.erase(std::remove_if(windows.begin(), windows.end(),

@@ -4,6 +4,7 @@ ra_riz.qt.form_for.
 
     window_host.py BINDING form [--store LEFT TOP WIDTH HEIGHT]
     window_host.py BINDING checkall WORDS CHECK COUNT DEFAULT ESC CAPTION...
+    window_host.py BINDING question
 """
 import importlib
 import os
@@ -74,6 +75,10 @@ def main():
         host = Host()
         host.show()
         return app.exec()
+    if mode == "question":
+        yes = ra_riz.clsMix().fAreYouSure("Overwrite the point?", "Question", True)
+        print("result", 1 if yes else 0, flush=True)
+        return 0
     words, check, count, default, esc = (int(a) for a in sys.argv[3:8])
     captions = (sys.argv[8:] + ["", "", ""])[:3]
 
