@@ -35,13 +35,14 @@ class StaysUp final : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     auto* window = qobject_cast<QWidget*>(watched);
     if (e->type() == QEvent::WindowStateChange && window != nullptr && window->isMinimized()) {
-      const QWidget* owner = window->parentWidget();
-      if (owner == nullptr || !owner->window()->isMinimized()) {
-        QTimer::singleShot(0, window, [window] {
-          window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-          window->activateWindow();
-        });
-      }
+      // Looked at once the events of the moment are in: the owner's state may
+      // arrive after its dialog's.
+      QTimer::singleShot(0, window, [window] {
+        const QWidget* owner = window->parentWidget();
+        if (!window->isMinimized() || (owner != nullptr && owner->window()->isMinimized())) return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->activateWindow();
+      });
     }
     return QObject::eventFilter(watched, e);
   }

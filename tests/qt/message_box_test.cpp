@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
@@ -91,6 +93,39 @@ TEST(MessageBoxFromAWorker, AnsweredOnTheGuiThread) {
   platform::install(previous);
   EXPECT_TRUE(onGuiThread);
   EXPECT_TRUE(sure);
+}
+
+// A library window minimized alone comes back (it is modal and has no task-bar
+// entry: nothing else would bring it back); minimized with its owner, it stays
+// minimized with the owner.
+TEST(LibraryWindows, MinimizedAloneComesBackMinimizedWithItsOwnerStays) {
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));  // the box's owner is the active window
+  for (const bool withOwner : {false, true}) {
+    SCOPED_TRACE(withOwner ? "with its owner" : "alone");
+    bool ownedByIt = false;
+    bool minimized = true;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+      ownedByIt = box->parentWidget() == &owner;
+      if (withOwner) owner.setWindowState(Qt::WindowMinimized);
+      box->setWindowState(Qt::WindowMinimized);
+      // After the window's own look at it, which is queued the same way.
+      QTimer::singleShot(0, box, [&, box] {
+        QTimer::singleShot(0, box, [&, box] {
+          minimized = box->isMinimized();
+          box->button(QMessageBox::Ok)->click();
+        });
+      });
+    });
+    QtUserInterface().msgBox(u"Point 12 exists.", 0, u"Import");
+    EXPECT_TRUE(ownedByIt);
+    EXPECT_EQ(minimized, withOwner);
+    owner.setWindowState(Qt::WindowNoState);
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  }
 }
 
 // Every text reaches Qt with all its units, as hosts typed them: a leading U+FEFF
