@@ -1,17 +1,15 @@
 #include "ra_riz/qt/install.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "ra_riz/frame/messages.h"
 #include "ra_riz/qt/internal/open_windows.h"
-#include "ra_riz/qt/qt_compat.h"
-
+#include "ra_riz/qt/internal/qt_texts.h"
 #include "ra_riz/qt/qt_common_dialogs.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_user_interface.h"
@@ -26,33 +24,38 @@ std::vector<QPointer<QDialog>>& openWindows() {
   return windows;
 }
 
-// Qt's own texts (OK, Cancel, the common dialogs) in the library's language, so
-// that one box does not speak two. A host whose Qt texts are translated already
-// (it installed Qt's translations, or its own) keeps them.
-void loadQtTranslations() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) return;
-  if (QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel")) return;
-  static constexpr std::pair<Long, const char*> kCodes[] = {
-      {1038, "hu"}, {1066, "vi"}, {2074, "sr"}, {1048, "ro"}};
-  Long language = frame::currentMessageLanguage();
-  if (language == 0) language = 1038;  // the library's language before any is chosen
-  for (const auto& [id, code] : kCodes) {
-    if (id != language) continue;
-    auto* translator = new QTranslator(app);
-    if (translator->load(QStringLiteral("qtbase_") + QLatin1String(code), translationsPath())) {
-      QCoreApplication::installTranslator(translator);
-    } else {
-      delete translator;  // not installed: Qt's English stays
+// A library window is modal and has no task-bar entry, yet window managers offer
+// to minimize every dialog (openbox draws the button on each): minimized alone,
+// nothing would bring it back while the application waits for it, so it comes back
+// at once. Minimized with its owner, it comes back with the owner, as a dialog does.
+class StaysUp final : public QObject {
+ public:
+  explicit StaysUp(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::WindowStateChange && window != nullptr && window->isMinimized()) {
+      // Looked at once the events of the moment are in: the owner's state may
+      // arrive after its dialog's.
+      QTimer::singleShot(0, window, [window] {
+        const QWidget* owner = window->parentWidget();
+        if (!window->isMinimized() || (owner != nullptr && owner->window()->isMinimized())) return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->activateWindow();
+      });
     }
+    return QObject::eventFilter(watched, e);
   }
-}
+};
 
 }  // namespace
 
-OpenWindow::OpenWindow(QDialog& dialog) : dialog_(&dialog) { openWindows().push_back(dialog_); }
+OpenWindow::OpenWindow(QDialog& dialog) : dialog_(&dialog), staysUp_(new StaysUp(dialog)) {
+  openWindows().push_back(dialog_);
+}
 
 OpenWindow::~OpenWindow() {
+  delete staysUp_;  // the window may go on as the host's (a dialog it reuses)
   auto& windows = openWindows();
   // This one, and those already gone.
   windows.erase(std::remove_if(windows.begin(), windows.end(),
@@ -79,7 +82,7 @@ void install() {
   platform::install(std::shared_ptr<UserInterface>(std::make_shared<QtUserInterface>()));
   platform::install(std::shared_ptr<const Screen>(std::make_shared<QtScreen>()));
   platform::install(std::shared_ptr<CommonDialogs>(std::make_shared<QtCommonDialogs>()));
-  loadQtTranslations();
+  followHostLanguage(frame::currentMessageLanguage());
 }
 
 }  // namespace ra_riz::qt

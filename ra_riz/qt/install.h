@@ -11,11 +11,13 @@
 namespace ra_riz::qt {
 
 /// Installs the Qt user interface, screen and common dialogs as the library's
-/// services; the other services stay as they are. Loads Qt's own translations
-/// (qtbase_*.qm, Debian's qttranslations5-l10n or qt6-translations-l10n) for the
-/// library's language on the calling thread, Hungarian until one is chosen, so
-/// that Qt's standard buttons and dialogs speak it too; a host whose Qt texts are
-/// translated already (it installed a translator of its own first) keeps them.
+/// services; the other services stay as they are. Qt's own texts (qtbase_*.qm,
+/// Debian's qttranslations5-l10n or qt6-translations-l10n) are the host's: they
+/// are installed application-wide only when the host speaks the library's language
+/// on the calling thread (Hungarian until one is chosen) by its locale (QLocale's
+/// default, or the user's) and has translated none of Qt's texts itself; a later
+/// call installs or removes them again by the same rule. The standard buttons of
+/// the library's message boxes speak the library's language in any host.
 RA_RIZ_API void install();
 
 /// Whether one of the library's windows (a message box, the check-all box, a

@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "ra_riz/frame/messages.h"
 #include "ra_riz/qt/form_adapter.h"
 #include "ra_riz/qt/internal/check_all_dialog.h"
 #include "ra_riz/qt/internal/gui_thread.h"
 #include "ra_riz/qt/internal/open_windows.h"
+#include "ra_riz/qt/internal/qt_texts.h"
 #include "ra_riz/qt/qt_screen.h"
 #include "ra_riz/qt/qt_strings.h"
 
@@ -22,6 +24,8 @@ QString boxText(const String& text) {
 }  // namespace
 
 Long QtUserInterface::msgBox(const String& prompt, Long style, const String& title) {
+  // The language of the thread that asks, which the box's text is in.
+  const Long language = frame::currentMessageLanguage();
   return onGuiThread([&]() -> Long {
     QMessageBox box(QApplication::activeWindow());
     const OpenWindow shown(box);
@@ -33,10 +37,12 @@ Long QtUserInterface::msgBox(const String& prompt, Long style, const String& tit
       QPushButton* yes = box.addButton(QMessageBox::Yes);
       QPushButton* no = box.addButton(QMessageBox::No);
       box.setDefaultButton((style & mb::kDefButton2) != 0 ? no : yes);
+      translateButtons(box, language);
       box.exec();
       return box.clickedButton() == static_cast<QAbstractButton*>(yes) ? mb::kIdYes : mb::kIdNo;
     }
     box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    translateButtons(box, language);
     box.exec();
     return mb::kIdOk;
   });

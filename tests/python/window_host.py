@@ -4,9 +4,15 @@ ra_riz.qt.form_for.
 
     window_host.py BINDING form [--store LEFT TOP WIDTH HEIGHT]
     window_host.py BINDING checkall WORDS CHECK COUNT DEFAULT ESC CAPTION...
+    window_host.py BINDING question
+    window_host.py BINDING ctrlc catch|hook
+        a box opened from a slot, left for Ctrl-C: the slot catches
+        KeyboardInterrupt (catch: the check-all box), or lets it go to the host's
+        sys.excepthook (hook: the message box); prints "interrupted" either way.
 """
 import importlib
 import os
+import signal
 import sys
 
 binding = sys.argv[1]
@@ -60,6 +66,35 @@ class Host(QtWidgets.QWidget):
         super().closeEvent(event)
 
 
+def ctrl_c(app, how):
+    # As an interactive Python has it: a job started in the background ignores SIGINT.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    mix = ra_riz.clsMix()
+
+    def catching():
+        try:
+            mix.msgBoxWithChkAll("Stop with Ctrl-C", "Ctrl-C", True, "", 2, "A", "B", "", 1, False)
+            print("answered", flush=True)
+        except KeyboardInterrupt:
+            print("interrupted", flush=True)
+        app.quit()
+
+    def hook(kind, value, traceback):
+        # What PyQt does with an exception that leaves a slot: the host's hook, if
+        # it set one; else it aborts the process.
+        print("interrupted" if kind is KeyboardInterrupt else "hook " + kind.__name__, flush=True)
+        app.quit()
+
+    def leaving():
+        mix.fAreYouSure("Stop with Ctrl-C?", "Ctrl-C", True)
+        print("answered", flush=True)
+
+    if how == "hook":
+        sys.excepthook = hook
+    QtCore.QTimer.singleShot(0, catching if how == "catch" else leaving)
+    return app.exec()
+
+
 def main():
     app = QtWidgets.QApplication(sys.argv[:1])
     ra_riz.use_qt()
@@ -74,6 +109,12 @@ def main():
         host = Host()
         host.show()
         return app.exec()
+    if mode == "ctrlc":
+        return ctrl_c(app, sys.argv[3])
+    if mode == "question":
+        yes = ra_riz.clsMix().fAreYouSure("Overwrite the point?", "Question", True)
+        print("result", 1 if yes else 0, flush=True)
+        return 0
     words, check, count, default, esc = (int(a) for a in sys.argv[3:8])
     captions = (sys.argv[8:] + ["", "", ""])[:3]
 

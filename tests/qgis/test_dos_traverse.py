@@ -4,6 +4,8 @@ Qt 5 window of QGIS's own application, answered from a Qt timer."""
 import os
 import pathlib
 import re
+import shutil
+import sys
 
 import pytest
 
@@ -18,7 +20,8 @@ from qgis.PyQt import QtCore, QtWidgets  # noqa: E402
 import ra_riz  # noqa: E402
 from dos_traverse import plugin, traverse  # noqa: E402
 
-SAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "qgis" / "sample-852.txt"
+EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "qgis"
+SAMPLE = EXAMPLE / "sample-852.txt"
 
 # Worked by hand: N 80 m; 100g (east) 60 m; 150g (south-east) 20 m each way,
 # 28.28427 = 20 * sqrt(2) to the file's 5 decimals; -126°52'11.63" (233°07'48.37",
@@ -233,3 +236,80 @@ def test_a_question_that_raises_or_closes_the_project_loses_nothing(layer):
                                    ask=emptying)
     # The point asked about went while asking: it is added, not moved into nothing.
     assert counts == (4, 0, 0) and points(layer) == sorted(WORKED[:4])
+
+
+class MenuIface(Iface):
+    """The interface with the menu calls a plugin's initGui and unload make."""
+
+    def __init__(self):
+        super().__init__()
+        self.menus = {}
+
+    def addPluginToVectorMenu(self, menu, action):
+        self.menus.setdefault(menu, []).append(action)
+
+    def removePluginVectorMenu(self, menu, action):
+        self.menus[menu].remove(action)
+
+
+@pytest.fixture
+def profile_plugin(tmp_path):
+    """The plugin copied into a QGIS profile's plugin folder, as its README installs
+    it, and QGIS's plugin machinery pointed there; the plugin's modules as the other
+    tests imported them are set aside meanwhile, so that QGIS imports the copy."""
+    import qgis.utils
+    plugins = tmp_path / "profiles" / "default" / "python" / "plugins"
+    shutil.copytree(EXAMPLE / "dos_traverse", plugins / "dos_traverse")
+    aside = {name: sys.modules.pop(name) for name in list(sys.modules)
+             if name == "dos_traverse" or name.startswith("dos_traverse.")}
+    saved = (qgis.utils.iface, list(qgis.utils.plugin_paths))
+    iface = MenuIface()
+    qgis.utils.iface = iface
+    qgis.utils.plugin_paths[:] = [str(plugins)]
+    sys.path.insert(0, str(plugins))  # as QGIS puts each plugin folder on the path
+    yield qgis.utils, iface, plugins
+    sys.path.remove(str(plugins))
+    qgis.utils.unloadPlugin("dos_traverse")
+    for name in [n for n in sys.modules if n == "dos_traverse" or n.startswith("dos_traverse.")]:
+        del sys.modules[name]
+    sys.modules.update(aside)
+    qgis.utils.iface, qgis.utils.plugin_paths[:] = saved
+    iface.window.deleteLater()  # with the plugin's dialog, while the application runs
+    QtCore.QCoreApplication.sendPostedEvents(None, QtCore.QEvent.DeferredDelete)
+
+
+def test_qgis_loads_the_installed_plugin_and_its_menu_entry_calls_the_library(
+        qgis, profile_plugin, tmp_path):
+    utils, iface, plugins = profile_plugin
+    (tmp_path / "kobanya.pol").write_bytes(SAMPLE.read_bytes())
+    utils.updateAvailablePlugins()
+    assert "dos_traverse" in utils.available_plugins
+    assert utils.pluginMetadata("dos_traverse", "name") == "Traverse from a DOS point list"
+    assert utils.loadPlugin("dos_traverse") and utils.startPlugin("dos_traverse")
+    assert pathlib.Path(sys.modules["dos_traverse"].__file__).parent == plugins / "dos_traverse"
+    [action] = iface.menus["&DOS traverse"]
+
+    def fill(layer=None):
+        dialog = QtWidgets.QApplication.activeModalWidget()
+        if dialog is None:
+            return QtCore.QTimer.singleShot(10, lambda: fill(layer))
+        dialog.path.setText(str(tmp_path / "kobanya.pol"))
+        dialog.layers.setLayer(layer)
+        dialog.accept()
+
+    # Picked from the menu twice: into a new layer, then into that layer again,
+    # where the library's check-all box asks once, "Keep" with "Same for all".
+    QtCore.QTimer.singleShot(10, fill)
+    action.trigger()
+    assert iface.messages[-1].startswith("4 added, 0 overwritten, 0 kept in Traverse points")
+    [made] = QgsProject.instance().mapLayersByName(sys.modules["dos_traverse.plugin"].NEW_LAYER)
+    assert points(made) == sorted(WORKED[:4])
+    QtCore.QTimer.singleShot(10, lambda: fill(made))
+    seen = answer_boxes(("Keep", True))
+    action.trigger()
+    QgsProject.instance().removeMapLayer(made.id())
+    assert iface.messages[-1].startswith("0 added, 0 overwritten, 4 kept in Traverse points")
+    title = sys.modules["dos_traverse.traverse"].TITLE
+    assert [(s[0], s[2], s[3]) for s in seen] == [(title, "Same for all", "PyQt5")]
+    assert utils.unloadPlugin("dos_traverse")
+    assert iface.menus["&DOS traverse"] == []

@@ -5,9 +5,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
 
 #include "ra_riz/classes/cls_mix.h"
+#include "ra_riz/frame/messages.h"
 #include "ra_riz/qt/install.h"
+#include "ra_riz/qt/qt_compat.h"
 #include "ra_riz/qt/qt_strings.h"
 #include "ra_riz/qt/qt_user_interface.h"
 #include "ra_riz/services/services.h"
@@ -90,6 +95,39 @@ TEST(MessageBoxFromAWorker, AnsweredOnTheGuiThread) {
   EXPECT_TRUE(sure);
 }
 
+// A library window minimized alone comes back (it is modal and has no task-bar
+// entry: nothing else would bring it back); minimized with its owner, it stays
+// minimized with the owner.
+TEST(LibraryWindows, MinimizedAloneComesBackMinimizedWithItsOwnerStays) {
+  QWidget owner;
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));  // the box's owner is the active window
+  for (const bool withOwner : {false, true}) {
+    SCOPED_TRACE(withOwner ? "with its owner" : "alone");
+    bool ownedByIt = false;
+    bool minimized = true;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+      ownedByIt = box->parentWidget() == &owner;
+      if (withOwner) owner.setWindowState(Qt::WindowMinimized);
+      box->setWindowState(Qt::WindowMinimized);
+      // After the window's own look at it, which is queued the same way.
+      QTimer::singleShot(0, box, [&, box] {
+        QTimer::singleShot(0, box, [&, box] {
+          minimized = box->isMinimized();
+          box->button(QMessageBox::Ok)->click();
+        });
+      });
+    });
+    QtUserInterface().msgBox(u"Point 12 exists.", 0, u"Import");
+    EXPECT_TRUE(ownedByIt);
+    EXPECT_EQ(minimized, withOwner);
+    owner.setWindowState(Qt::WindowNoState);
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  }
+}
+
 // Every text reaches Qt with all its units, as hosts typed them: a leading U+FEFF
 // or U+FFFE is not a byte-order mark here, and lone surrogates and NULs stay.
 TEST(QtText, EveryCodeUnitReachesTheWidgetAndComesBack) {
@@ -104,18 +142,79 @@ TEST(QtText, EveryCodeUnitReachesTheWidgetAndComesBack) {
   }
 }
 
-// Qt's own buttons speak the library's language (Hungarian until one is chosen).
-TEST(QtTranslations, QtsOwnTextsFollowTheLibrarysLanguage) {
+// Qt's texts are the host's: Qt's translations go in application-wide only for a
+// host that speaks the library's language and translated none of Qt's texts
+// itself. The library's own boxes speak the library's language in any host.
+struct LanguageCase {
+  const char* name;
+  QLocale host;                 // the host's locale (its default, or the user's)
+  const char* hostTranslation;  // Qt's translations the host installed itself; null: none
+  Long library;                 // the library's language on the thread
+  const char* cancel;           // Qt's own "Cancel" in the host afterwards
+  const char* cancelAlone;      // the same once the host's own translations are gone
+  const char* yes;              // the library's Yes button
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class QtTranslations : public ::testing::TestWithParam<LanguageCase> {
+ protected:
+  void TearDown() override {
+    QLocale::setDefault(before_);
+    frame::onLanguageChanged(frame::kHungarian, u"");
+    install();  // the library's translations follow the host back
+    platform::install(std::shared_ptr<UserInterface>());
+    platform::install(std::shared_ptr<const Screen>());
+    platform::install(std::shared_ptr<CommonDialogs>());
+  }
+
+ private:
+  QLocale before_;
+};
+
+TEST_P(QtTranslations, QtsTextsAreTheHostsTheLibrarysBoxesSpeakItsLanguage) {
+  const LanguageCase& c = GetParam();
+  QLocale::setDefault(c.host);
+  frame::onLanguageChanged(c.library, u"");
+  QTranslator hosts;
+  if (c.hostTranslation != nullptr) {
+    ASSERT_TRUE(hosts.load(QString::fromLatin1(c.hostTranslation), translationsPath()));
+    QCoreApplication::installTranslator(&hosts);
+  }
   install();
+  install();  // a second call changes nothing
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+  QString yes;
+  whenModal<QMessageBox>([&](QMessageBox* box) {
+    yes = box->button(QMessageBox::Yes)->text();
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(QtUserInterface().msgBox(u"Overwrite?", 4, u"Import"), 6);
+  EXPECT_EQ(yes, QString::fromUtf8(c.yes));
+  QCoreApplication::removeTranslator(&hosts);
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
-            QString::fromUtf8("M\u00E9gse"));
-  install();  // once is enough: the second finds the texts translated
-  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
-            QString::fromUtf8("M\u00E9gse"));
-  platform::install(std::shared_ptr<UserInterface>());
-  platform::install(std::shared_ptr<const Screen>());
-  platform::install(std::shared_ptr<CommonDialogs>());
+            QString::fromUtf8(c.cancelAlone));
 }
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale kHungarian(QLocale::Hungarian, QLocale::Hungary);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, QtTranslations,
+    ::testing::Values(LanguageCase{"englishHostKeepsQtsEnglish", kEnglish, nullptr, 0, "Cancel",
+                                   "Cancel", "&Igen"},
+                      LanguageCase{"hungarianHostGetsQtsHungarian", kHungarian, nullptr, 0,
+                                   "M\u00E9gse", "M\u00E9gse", "&Igen"},
+                      LanguageCase{"hungarianHostEnglishLibrary", kHungarian, nullptr, 2057,
+                                   "Cancel", "Cancel", "&Yes"},
+                      LanguageCase{"germanHostKeepsItsOwn", kGerman, "qtbase_de", 0, "Abbrechen",
+                                   "Cancel", "&Igen"},
+                      LanguageCase{"hungarianHostWithItsOwnGetsNoSecond", kHungarian, "qtbase_hu",
+                                   0, "M\u00E9gse", "Cancel", "&Igen"},
+                      LanguageCase{"germanHostEnglishLibrary", kGerman, "qtbase_de", 2057,
+                                   "Abbrechen", "Cancel", "&Yes"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ra_riz::qt

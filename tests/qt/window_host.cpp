@@ -9,6 +9,9 @@
 //       --store writes a frame (twips) to the settings first, as an earlier run would.
 //   window_host checkall PROMPT_WORDS CHECK COUNT DEFAULT ESC CAPTION...
 //       the check-all box; prints "box X Y W H" once shown, then "result N".
+//   window_host question
+//       the library's message box "Question" (fAreYouSure, Yes the default);
+//       prints "result 1" for Yes, "result 0" for No.
 //   window_host screenshots DIR
 //       each library window in turn, photographed from the screen with its frame
 //       as the window manager drew it: DIR/NAME-qtN.png (for scripts/screenshot).
@@ -210,9 +213,14 @@ int main(int argc, char** argv) {
   clsComponent::global()->sAppTitle(u"RaRizWindowHost");
   if (argc >= 2 && QByteArray(argv[1]) == "form") return form(app, argc, argv);
   if (argc >= 2 && QByteArray(argv[1]) == "checkall") return checkAll(argc, argv);
+  if (argc >= 2 && QByteArray(argv[1]) == "question") {
+    const bool yes = clsMix::create()->fAreYouSure(u"Overwrite the point?", u"Question", true);
+    std::printf("result %d\n", yes ? 1 : 0);
+    return 0;
+  }
   if (argc >= 3 && QByteArray(argv[1]) == "screenshots") {
     return screenshots(QString::fromLocal8Bit(argv[2]));
   }
-  std::fprintf(stderr, "usage: window_host form|checkall ...\n");
+  std::fprintf(stderr, "usage: window_host form|checkall|question|screenshots ...\n");
   return 2;
 }

@@ -8,7 +8,8 @@
 
 namespace ra_riz::qt {
 
-/// Counts a dialog among the library's open windows for its scope.
+/// Counts a dialog among the library's open windows for its scope, and keeps it
+/// from staying minimized meanwhile.
 class OpenWindow {
  public:
   /// @param dialog the window; it must outlive the scope
@@ -19,6 +20,7 @@ class OpenWindow {
 
  private:
   QPointer<QDialog> dialog_;
+  QPointer<QObject> staysUp_;
 };
 
 }  // namespace ra_riz::qt
