@@ -84,6 +84,16 @@ class RA_RIZ_API EmbeddedMessageSource : public MessageSource {
 /// notifies the calling thread's subscribers at once, and every other thread's
 /// subscribers when that thread next calls deliverPending() (the library does so
 /// before each message lookup), so a handler always runs on its own thread.
+/// Several changes before a thread delivers reach its handlers once, with the
+/// latest language.
+///
+/// A handler may change the language again, subscribe, drop a subscription (its own
+/// or another's, and with it the object that holds it), call back into the library,
+/// or throw. Each handler is called with the language current when its turn comes, a
+/// dropped subscription's handler is not called again, and the first exception
+/// passes out once every other due handler has run; the runtime may even be released
+/// meanwhile. Dropping a subscription on another thread while its handler runs on
+/// its own is the host's to avoid.
 /// Hold it in a std::shared_ptr; subscriptions refer back to it weakly.
 class RA_RIZ_API InProcessLanguageRuntime
     : public LanguageRuntime,
@@ -96,12 +106,15 @@ class RA_RIZ_API InProcessLanguageRuntime
   /// Makes the language current and notifies the subscribers, as described above.
   /// @param languageId the language's id
   /// @param language its name
+  /// @throws what a handler of this thread throws, once the others have run
   void setLanguage(Long languageId, String language);
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
   /// A new EmbeddedMessageSource.
   /// @return the source
   std::shared_ptr<MessageSource> createMessageSource() override;
+  /// Runs this thread's handlers for the changes they have not heard yet.
+  /// @throws what a handler throws, once the others have run
   void deliverPending() override;
 
  private:

@@ -1,11 +1,15 @@
 // The five-language message table and how a thread follows the runtime's language.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "ra_riz/classes/cls_component.h"
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {
@@ -240,6 +244,121 @@ TEST(LanguageFollowing, ReleasingAClsMixEndsItsSubscription) {
     runtime.raise(1048, u"Romanian");
     EXPECT_EQ(frame::currentMessageLanguage(), 2057) << "no one is listening any more";
   });
+}
+
+// What a host's own handler may do inside a change, with the library's subscriber
+// (a clsMix's) and another host handler after it in the same round: every later
+// handler gets the latest language, a dropped subscription is never called again
+// (what its handler holds may be gone), a subscription made inside hears the next
+// change, and an exception passes out once the others have run.
+TEST(LanguageFollowing, AHostsHandlerMayActInsideTheChange) {
+  enum Act {
+    kRaiseAgain,
+    kSubscribe,
+    kDropItself,
+    kDropTheNext,
+    kDropTheObject,
+    kReleaseTheRuntime,
+    kCallTheLibrary,
+    kThrow
+  };
+  struct Case {
+    const char* name;
+    Act act;
+    Long language;            // the thread's after the first change, 2057
+    std::vector<Long> later;  // what the last handler heard of both changes, 2057 and 1048
+    int firstCalls;           // how often the acting handler was called
+  };
+  const Case cases[] = {
+      {"change again", kRaiseAgain, 2074, {2074, 1048}, 3},
+      {"subscribe", kSubscribe, 2057, {2057, 1048}, 2},
+      {"drop its own subscription", kDropItself, 2057, {2057, 1048}, 1},
+      {"drop the next one's", kDropTheNext, 2057, {}, 2},
+      {"release the last clsMix", kDropTheObject, 1038, {2057, 1048}, 2},
+      {"release the runtime", kReleaseTheRuntime, 1066, {2057}, 1},
+      {"call the library", kCallTheLibrary, 2057, {2057, 1048}, 2},
+      {"throw", kThrow, 2057, {2057, 1048}, 2},
+  };
+  using Make = std::function<std::shared_ptr<InProcessLanguageRuntime>()>;
+  const std::pair<const char*, Make> runtimes[] = {
+      {"in-process", [] { return std::make_shared<InProcessLanguageRuntime>(); }}};
+  for (const auto& [kind, make] : runtimes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << kind << ", " << c.name);
+      rt::onFreshThread([&] {
+        rt::Sandbox sandbox;
+        auto runtime = make();
+        const std::weak_ptr<InProcessLanguageRuntime> watch = runtime;
+        platform::install(std::shared_ptr<LanguageRuntime>(runtime));
+        std::unique_ptr<RuntimeSupport> first;
+        std::unique_ptr<RuntimeSupport> last;
+        std::unique_ptr<RuntimeSupport> inside;
+        std::vector<Long> lastHeard;
+        std::vector<Long> insideHeard;
+        auto lastsOwn = std::make_unique<std::vector<Long>>();  // freed with its subscription
+        std::shared_ptr<clsMix> mix;
+        String box;
+        int firstCalls = 0;
+        first = runtime->subscribe([&](Long /*id*/, const String& /*name*/) {
+          if (++firstCalls > 1) return;
+          switch (c.act) {
+            case kRaiseAgain:
+              runtime->setLanguage(2074, u"Serbian");
+              break;
+            case kSubscribe:
+              inside = runtime->subscribe(
+                  [&](Long id, const String& /*name*/) { insideHeard.push_back(id); });
+              break;
+            case kDropItself:
+              first.reset();
+              break;
+            case kDropTheNext:
+              last.reset();
+              lastsOwn.reset();
+              break;
+            case kDropTheObject:
+              mix.reset();
+              break;
+            case kReleaseTheRuntime:
+              platform::install(std::shared_ptr<LanguageRuntime>(
+                  std::make_shared<InProcessLanguageRuntime>(1066, u"Vietnamese")));
+              runtime.reset();
+              break;
+            case kCallTheLibrary:
+              mix->fValueErrorText(0, u"Y");
+              box = sandbox.ui().boxes().back().prompt;
+              break;
+            case kThrow:
+              throw std::runtime_error("the host's own");
+          }
+        });
+        mix = clsMix::create();
+        last = runtime->subscribe([&lastHeard, own = lastsOwn.get()](Long id, const String&) {
+          own->push_back(id);
+          lastHeard.push_back(id);
+        });
+
+        if (c.act == kThrow) {
+          EXPECT_THROW(runtime->setLanguage(2057, u"English"), std::runtime_error);
+        } else {
+          runtime->setLanguage(2057, u"English");
+        }
+        EXPECT_EQ(frame::currentMessageLanguage(), c.language);
+        if (runtime) runtime->setLanguage(1048, u"Romanian");
+        EXPECT_EQ(lastHeard, c.later);
+        EXPECT_EQ(firstCalls, c.firstCalls);
+        if (c.act == kSubscribe) {
+          EXPECT_EQ(insideHeard, std::vector<Long>{1048});
+        }
+        if (c.act == kCallTheLibrary) {
+          EXPECT_EQ(box, kFieldsEmptyEn);
+        }
+        if (c.act == kReleaseTheRuntime) {
+          EXPECT_TRUE(watch.expired());
+        }
+      });
+    }
+  }
 }
 
 TEST(MessageInitialisation, ModuleIsHandedToTheSourceOncePerThread) {
