@@ -11,7 +11,9 @@ namespace {
 // The runtime the thread's language follows. Objects subscribe to the runtime that
 // was installed when they were made; a host that installs another one afterwards
 // would otherwise go on hearing the old one's language (or none), so the thread
-// keeps a link of its own to the new one.
+// keeps a link of its own to the new one. A thread that needs a message before any
+// object of its own applied a language (it calls an object made on another thread)
+// follows the installed runtime the same way, rather than look up language 0.
 struct Following {
   std::weak_ptr<LanguageRuntime> runtime;
   bool following = false;
@@ -20,11 +22,12 @@ struct Following {
 
 thread_local Following tFollowing;
 
-// The installed runtime, followed from now on if the thread followed another.
-std::shared_ptr<LanguageRuntime> followedRuntime() {
+// The installed runtime, followed from now on if the thread followed another, or
+// none while it needs a message.
+std::shared_ptr<LanguageRuntime> followedRuntime(bool needsMessage) {
   auto runtime = platform::languageRuntime();
   Following& f = tFollowing;
-  if (!f.following || f.runtime.lock() == runtime) return runtime;
+  if (f.following ? f.runtime.lock() == runtime : !needsMessage) return runtime;
   auto link = runtime->subscribe(
       [](Long languageId, const String& language) { onLanguageChanged(languageId, language); });
   onLanguageChanged(link->languageId(), link->language());
@@ -34,6 +37,7 @@ std::shared_ptr<LanguageRuntime> followedRuntime() {
   s.messagesInitialised = false;
   f.link = std::move(link);
   f.runtime = runtime;
+  f.following = true;
   return runtime;
 }
 
@@ -56,7 +60,7 @@ void initialiseMessages() {
 }
 
 String lookupMessage(Long id, StringView /*hungarianText*/) {
-  followedRuntime()->deliverPending();
+  followedRuntime(true)->deliverPending();
   ThreadState& s = threadState();
   if (!s.messageSource) initialiseMessages();
   return s.messageSource->getString(id, s.messageLanguage);
@@ -70,7 +74,7 @@ void onLanguageChanged(Long languageId, const String& /*language*/) {
 }
 
 Long currentMessageLanguage() {
-  followedRuntime()->deliverPending();
+  followedRuntime(false)->deliverPending();
   return threadState().messageLanguage;
 }
 

@@ -23,7 +23,9 @@ inline constexpr Long kHungarian = 1038;  ///< the language for any unsupported 
 RA_RIZ_API void initialiseMessages();
 
 /// The text of a message in the thread's current language. The Hungarian text only
-/// names the message for the reader of the calling code.
+/// names the message for the reader of the calling code. A thread that has not
+/// applied a language yet (it calls an object made on another thread) follows the
+/// installed runtime from here on, as after followRuntime().
 /// @param id the message's id
 /// @param hungarianText the Hungarian text, for the reader only
 /// @return the text; empty when the table has none
