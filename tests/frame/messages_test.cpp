@@ -4,11 +4,15 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ra_riz/classes/cls_component.h"
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
+#include "ra_riz/frame/thread_state.h"
+#include "ra_riz/model/error.h"
 #include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 
@@ -243,6 +247,118 @@ TEST(LanguageFollowing, ReleasingAClsMixEndsItsSubscription) {
     EXPECT_EQ(runtime.liveSubscribers(), 0);
     runtime.raise(1048, u"Romanian");
     EXPECT_EQ(frame::currentMessageLanguage(), 2057) << "no one is listening any more";
+  });
+}
+
+// A runtime installed after the objects that refuses the library fails every call
+// that needs a message, at once: the runtime's number and source, its description
+// inside advice in the thread's language (Hungarian on a thread that has none yet).
+// Nothing of the runtime is kept; once it accepts, the thread follows it.
+TEST(LanguageFollowing, ARefusingRuntimeFailsEachCallWithAdvice) {
+  struct Fault {
+    const char* name;
+    bool rt::ScriptedLanguageRuntime::*flag;
+    Long number;
+    const char16_t* source;
+  };
+  const Fault faults[] = {
+      {"subscribe", &rt::ScriptedLanguageRuntime::failSubscribe, 429, u"ml_RuntimeSupport"},
+      {"read language", &rt::ScriptedLanguageRuntime::failReadLanguage, 440, u"ml_RuntimeSupport"},
+      {"create source", &rt::ScriptedLanguageRuntime::failCreateSource, 429, u"MessageSource"},
+      {"refuse module", &rt::ScriptedLanguageRuntime::refuseModule, 440, u"MessageSource"},
+  };
+  struct Advice {
+    Long language;  // the thread's before; 0: no object of its own, none applied
+    const char16_t* before;
+    const char16_t* after;
+  };
+  const Advice english = {
+      2057, u"The language runtime the host installed refused the library (",
+      u"). Install one that accepts it with platform::install, or put the previous one back."};
+  const Advice hungarian = {
+      1038, u"A gazdaprogram által telepített nyelvi futtatókörnyezet elutasította a könyvtárat (",
+      u"). Telepítsen a platform::install hívással olyat, amely elfogadja, vagy tegye vissza az "
+      u"előzőt."};
+  const Advice advice[] = {
+      hungarian,
+      english,
+      {1066, u"M«i tr\u00ADêng ng«n ng÷ do ch\u00AD¬ng tr×nh cµi ®Æt ®· tõ chèi th\u00AD viÖn (",
+       u"). H·y dïng platform::install cµi ®Æt m«i tr\u00ADêng chÊp nhËn th\u00AD viÖn, hoÆc ®Æt "
+       u"l¹i m«i tr\u00ADêng tr\u00ADíc ®ã."},
+      {2074, u"Jezičko okruženje koje je program instalirao odbilo je biblioteku (",
+       u"). Instalirajte pomoću platform::install okruženje koje je prihvata ili vratite "
+       u"prethodno."},
+      {1048, u"Mediul de limbă instalat de aplicaţie a refuzat biblioteca (",
+       u"). Instalaţi cu platform::install unul care o acceptă sau puneţi la loc pe cel "
+       u"anterior."},
+      {100000, english.before, english.after},
+      {0, hungarian.before, hungarian.after},
+  };
+  for (const Fault& f : faults) {
+    for (const Advice& a : advice) {
+      SCOPED_TRACE(::testing::Message() << f.name << ", language " << a.language);
+      rt::onFreshThread([&] {
+        std::shared_ptr<clsMix> mix;
+        rt::Sandbox earlier;
+        if (a.language == 0) {
+          std::thread([&] { mix = clsMix::create(); }).join();
+        } else {
+          earlier.runtime().setCurrent(a.language, u"");
+          mix = clsMix::create();
+        }
+        rt::Sandbox sandbox;
+        const Long next = a.language == 1048 ? 2057 : 1048;
+        sandbox.runtime().setCurrent(next, u"");
+        sandbox.runtime().*f.flag = true;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          try {
+            mix->fValueErrorText(0, u"Y");
+            ADD_FAILURE() << "no error";
+          } catch (const Error& e) {
+            EXPECT_EQ(e.number(), f.number);
+            EXPECT_EQ(e.source(), f.source);
+            EXPECT_EQ(e.description(), a.before + defaultErrorText(f.number) + a.after);
+          }
+          EXPECT_EQ(frame::threadState().messageLanguage, a.language);
+          EXPECT_EQ(sandbox.runtime().liveSubscribers(), 0);
+        }
+        EXPECT_TRUE(sandbox.ui().boxes().empty());
+        sandbox.runtime().*f.flag = false;
+        mix->fValueErrorText(0, u"Y");
+        EXPECT_EQ(frame::currentMessageLanguage(), next);
+        EXPECT_EQ(sandbox.ui().boxes().size(), 1u);
+      });
+    }
+  }
+}
+
+// A host's own runtime may throw anything; what is not an Error becomes error 440
+// with the same advice around its text.
+TEST(LanguageFollowing, ARuntimesOwnExceptionIsTurnedIntoAnErrorWithAdvice) {
+  struct Refusing : LanguageRuntime {
+    std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler /*handler*/) override {
+      throw std::runtime_error("no subscriptions here");
+    }
+    std::shared_ptr<MessageSource> createMessageSource() override {
+      return std::make_shared<EmbeddedMessageSource>();
+    }
+  };
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    sandbox.runtime().setCurrent(2057, u"English");
+    auto mix = clsMix::create();
+    platform::install(std::shared_ptr<LanguageRuntime>(std::make_shared<Refusing>()));
+    try {
+      mix->fValueErrorText(0, u"Y");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), err::kAutomationError);
+      EXPECT_EQ(e.source(), u"LanguageRuntime");
+      EXPECT_EQ(e.description(),
+                u"The language runtime the host installed refused the library (no subscriptions "
+                u"here). Install one that accepts it with platform::install, or put the previous "
+                u"one back.");
+    }
   });
 }
 
