@@ -109,6 +109,22 @@ void InProcessLanguageRuntime::setLanguage(Long languageId, String language) {
   deliverPending();
 }
 
+void InProcessLanguageRuntime::setCurrentQuietly(Long languageId, String language) {
+  std::lock_guard lock(mutex_);
+  languageId_ = languageId;
+  language_ = std::move(language);
+}
+
+std::pair<Long, String> InProcessLanguageRuntime::currentLanguage() const {
+  std::lock_guard lock(mutex_);
+  return {languageId_, language_};
+}
+
+int InProcessLanguageRuntime::subscriberCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(subscribers_.size());
+}
+
 std::unique_ptr<RuntimeSupport> InProcessLanguageRuntime::subscribe(LanguageHandler handler) {
   std::lock_guard lock(mutex_);
   auto subscriber = std::make_shared<Subscriber>(

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ra_riz/model/export.h"
@@ -117,6 +118,17 @@ class RA_RIZ_API InProcessLanguageRuntime
   /// @throws what a handler throws, once the others have run
   void deliverPending() override;
 
+ protected:
+  /// For a double that scripts the runtime: makes the language current without
+  /// notifying anyone.
+  /// @param languageId the language's id
+  /// @param language its name
+  void setCurrentQuietly(Long languageId, String language);
+  /// @return the current language's id and name
+  std::pair<Long, String> currentLanguage() const;
+  /// @return the subscriptions not dropped yet, on every thread
+  int subscriberCount() const;
+
  private:
   struct Subscriber {
     std::thread::id thread;
@@ -125,7 +137,7 @@ class RA_RIZ_API InProcessLanguageRuntime
   };
   class Support;
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   Long languageId_;
   String language_;
   unsigned long version_ = 0;

@@ -366,7 +366,8 @@ TEST(LanguageFollowing, ARuntimesOwnExceptionIsTurnedIntoAnErrorWithAdvice) {
 // (a clsMix's) and another host handler after it in the same round: every later
 // handler gets the latest language, a dropped subscription is never called again
 // (what its handler holds may be gone), a subscription made inside hears the next
-// change, and an exception passes out once the others have run.
+// change, and an exception passes out once the others have run. The in-process
+// runtime and the test double alike.
 TEST(LanguageFollowing, AHostsHandlerMayActInsideTheChange) {
   enum Act {
     kRaiseAgain,
@@ -397,7 +398,8 @@ TEST(LanguageFollowing, AHostsHandlerMayActInsideTheChange) {
   };
   using Make = std::function<std::shared_ptr<InProcessLanguageRuntime>()>;
   const std::pair<const char*, Make> runtimes[] = {
-      {"in-process", [] { return std::make_shared<InProcessLanguageRuntime>(); }}};
+      {"in-process", [] { return std::make_shared<InProcessLanguageRuntime>(); }},
+      {"scripted", [] { return std::make_shared<rt::ScriptedLanguageRuntime>(); }}};
   for (const auto& [kind, make] : runtimes) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << kind << ", " << c.name);

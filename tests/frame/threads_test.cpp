@@ -1,5 +1,5 @@
 // Two host threads never see each other's title, trace registry, language or
-// constants. The in-process runtime is the one meant for several threads.
+// constants. A change of the language reaches each thread on that thread.
 #include <gtest/gtest.h>
 
 #include <barrier>
@@ -214,7 +214,7 @@ TEST_F(Threads, AnObjectMadeOnOneThreadAnswersTheSameOnAnother) {
 // A change reaches the changing thread and another thread at each one's next call,
 // whether the objects were made before the runtime was installed, before the change
 // or after it, and whichever thread made them; a thread with no object of its own
-// calls the other thread's.
+// calls the other thread's. The in-process runtime and the test double alike.
 TEST(RuntimeThreads, AChangeReachesBothThreadsAtTheirNextCall) {
   enum When { kBeforeTheRuntime, kBeforeTheChange, kAfterTheChange };
   struct Case {
@@ -243,6 +243,11 @@ TEST(RuntimeThreads, AChangeReachesBothThreadsAtTheirNextCall) {
        [] {
          auto r = std::make_shared<InProcessLanguageRuntime>();
          return Runtime{r, [r](Long id) { r->setLanguage(id, u""); }};
+       }},
+      {"scripted",
+       [] {
+         auto r = std::make_shared<rt::ScriptedLanguageRuntime>();
+         return Runtime{r, [r](Long id) { r->raise(id, u""); }};
        }},
   };
   const String english = u"Fields must be filled!";
