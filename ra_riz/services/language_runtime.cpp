@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 
 #include "ra_riz/model/error.h"
 
@@ -98,6 +99,7 @@ InProcessLanguageRuntime::InProcessLanguageRuntime(Long languageId, String langu
     : languageId_(languageId), language_(std::move(language)) {}
 
 void InProcessLanguageRuntime::setLanguage(Long languageId, String language) {
+  const auto keep = weak_from_this().lock();  // a handler may release the runtime
   {
     std::lock_guard lock(mutex_);
     languageId_ = languageId;
@@ -105,6 +107,22 @@ void InProcessLanguageRuntime::setLanguage(Long languageId, String language) {
     ++version_;
   }
   deliverPending();
+}
+
+void InProcessLanguageRuntime::setCurrentQuietly(Long languageId, String language) {
+  std::lock_guard lock(mutex_);
+  languageId_ = languageId;
+  language_ = std::move(language);
+}
+
+std::pair<Long, String> InProcessLanguageRuntime::currentLanguage() const {
+  std::lock_guard lock(mutex_);
+  return {languageId_, language_};
+}
+
+int InProcessLanguageRuntime::subscriberCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(subscribers_.size());
 }
 
 std::unique_ptr<RuntimeSupport> InProcessLanguageRuntime::subscribe(LanguageHandler handler) {
@@ -120,23 +138,34 @@ std::shared_ptr<MessageSource> InProcessLanguageRuntime::createMessageSource() {
 }
 
 void InProcessLanguageRuntime::deliverPending() {
-  std::vector<std::shared_ptr<Subscriber>> due;
-  Long id = 0;
-  String name;
-  {
-    std::lock_guard lock(mutex_);
-    const auto self = std::this_thread::get_id();
-    for (const auto& s : subscribers_) {
-      if (s->thread == self && s->seen != version_) {
-        s->seen = version_;
-        due.push_back(s);
-      }
+  const auto keep = weak_from_this().lock();  // a handler may release the runtime
+  const auto self = std::this_thread::get_id();
+  std::exception_ptr failure;
+  // One handler at a time, each looked up afresh and run unlocked: a handler may
+  // change the language again (the others then get the newer one), subscribe, drop
+  // a subscription (never called after that) or throw (the others still run).
+  for (;;) {
+    std::shared_ptr<Subscriber> due;
+    Long id = 0;
+    String name;
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = std::find_if(subscribers_.begin(), subscribers_.end(), [&](const auto& s) {
+        return s->thread == self && s->seen != version_;
+      });
+      if (found == subscribers_.end()) break;
+      due = *found;
+      due->seen = version_;
+      id = languageId_;
+      name = language_;
     }
-    id = languageId_;
-    name = language_;
+    try {
+      due->handler(id, name);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
   }
-  // Handlers run unlocked: they may look messages up or subscribe again.
-  for (const auto& s : due) s->handler(id, name);
+  if (failure) std::rethrow_exception(failure);
 }
 
 Long languageIdForCode(std::string_view code) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ra_riz/model/export.h"
@@ -84,6 +85,16 @@ class RA_RIZ_API EmbeddedMessageSource : public MessageSource {
 /// notifies the calling thread's subscribers at once, and every other thread's
 /// subscribers when that thread next calls deliverPending() (the library does so
 /// before each message lookup), so a handler always runs on its own thread.
+/// Several changes before a thread delivers reach its handlers once, with the
+/// latest language.
+///
+/// A handler may change the language again, subscribe, drop a subscription (its own
+/// or another's, and with it the object that holds it), call back into the library,
+/// or throw. Each handler is called with the language current when its turn comes, a
+/// dropped subscription's handler is not called again, and the first exception
+/// passes out once every other due handler has run; the runtime may even be released
+/// meanwhile. Dropping a subscription on another thread while its handler runs on
+/// its own is the host's to avoid.
 /// Hold it in a std::shared_ptr; subscriptions refer back to it weakly.
 class RA_RIZ_API InProcessLanguageRuntime
     : public LanguageRuntime,
@@ -96,13 +107,27 @@ class RA_RIZ_API InProcessLanguageRuntime
   /// Makes the language current and notifies the subscribers, as described above.
   /// @param languageId the language's id
   /// @param language its name
+  /// @throws what a handler of this thread throws, once the others have run
   void setLanguage(Long languageId, String language);
 
   std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler handler) override;
   /// A new EmbeddedMessageSource.
   /// @return the source
   std::shared_ptr<MessageSource> createMessageSource() override;
+  /// Runs this thread's handlers for the changes they have not heard yet.
+  /// @throws what a handler throws, once the others have run
   void deliverPending() override;
+
+ protected:
+  /// For a double that scripts the runtime: makes the language current without
+  /// notifying anyone.
+  /// @param languageId the language's id
+  /// @param language its name
+  void setCurrentQuietly(Long languageId, String language);
+  /// @return the current language's id and name
+  std::pair<Long, String> currentLanguage() const;
+  /// @return the subscriptions not dropped yet, on every thread
+  int subscriberCount() const;
 
  private:
   struct Subscriber {
@@ -112,7 +137,7 @@ class RA_RIZ_API InProcessLanguageRuntime
   };
   class Support;
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   Long languageId_;
   String language_;
   unsigned long version_ = 0;

@@ -1,15 +1,14 @@
 /// @file
 /// A language-runtime double: the test sets the current language, raises
-/// LanguageChanged to every live subscriber at once, counts what the library asks of
-/// it, and can be told to fail. Objects of the library subscribe from whatever
-/// thread makes them, so its state is guarded.
+/// LanguageChanged, counts what the library asks of it, and can be told to fail.
+/// It delivers changes as the in-process runtime does, which it extends: the raising
+/// thread's subscribers at once, every other thread's at that thread's next call
+/// into the library, so each handler runs on its own thread.
 #pragma once
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <utility>
-#include <vector>
 
 #include "ra_riz/model/export.h"
 #include "ra_riz/services/language_runtime.h"
@@ -18,18 +17,20 @@ namespace ra_riz::testing {
 
 /// Hold it in a std::shared_ptr: subscriptions and message sources refer back to it
 /// weakly, since per-thread library state may outlive a test's runtime.
-class RA_RIZ_API ScriptedLanguageRuntime
-    : public LanguageRuntime,
-      public std::enable_shared_from_this<ScriptedLanguageRuntime> {
+class RA_RIZ_API ScriptedLanguageRuntime : public InProcessLanguageRuntime {
  public:
   /// Starts with this current language; 1038 is Hungarian.
   /// @param languageId the language's id
   /// @param language its name
   explicit ScriptedLanguageRuntime(Long languageId = 1038, String language = u"Hungarian");
 
-  /// Sets the current language and notifies every live subscriber synchronously.
+  /// Sets the current language and notifies every live subscriber on its own
+  /// thread: this thread's at once, the others' at their thread's next message
+  /// (InProcessLanguageRuntime::setLanguage). A thread with no object of its own
+  /// takes the language at its first message.
   /// @param languageId the language's id
   /// @param language its name
+  /// @throws what a handler of this thread throws, once the others have run
   void raise(Long languageId, String language);
   /// Sets the current language without notifying anyone.
   /// @param languageId the language's id
@@ -61,16 +62,7 @@ class RA_RIZ_API ScriptedLanguageRuntime
  private:
   class Support;
   class Source;
-  struct Subscriber {
-    LanguageHandler handler;
-  };
 
-  void unsubscribe(const std::shared_ptr<Subscriber>& subscriber);
-
-  mutable std::mutex mutex_;
-  Long languageId_;
-  String language_;
-  std::vector<std::shared_ptr<Subscriber>> subscribers_;
   std::atomic<int> sourcesCreated_ = 0;
   std::atomic<int> tablesLoaded_ = 0;
 };

@@ -1,11 +1,19 @@
 // The five-language message table and how a thread follows the runtime's language.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ra_riz/classes/cls_component.h"
 #include "ra_riz/classes/cls_mix.h"
 #include "ra_riz/frame/messages.h"
+#include "ra_riz/frame/thread_state.h"
+#include "ra_riz/model/error.h"
+#include "ra_riz/services/services.h"
 #include "ra_riz/testing/sandbox.h"
 
 namespace ra_riz {
@@ -240,6 +248,235 @@ TEST(LanguageFollowing, ReleasingAClsMixEndsItsSubscription) {
     runtime.raise(1048, u"Romanian");
     EXPECT_EQ(frame::currentMessageLanguage(), 2057) << "no one is listening any more";
   });
+}
+
+// A runtime installed after the objects that refuses the library fails every call
+// that needs a message, at once: the runtime's number and source, its description
+// inside advice in the thread's language (Hungarian on a thread that has none yet).
+// Nothing of the runtime is kept; once it accepts, the thread follows it.
+TEST(LanguageFollowing, ARefusingRuntimeFailsEachCallWithAdvice) {
+  struct Fault {
+    const char* name;
+    bool rt::ScriptedLanguageRuntime::*flag;
+    Long number;
+    const char16_t* source;
+  };
+  const Fault faults[] = {
+      {"subscribe", &rt::ScriptedLanguageRuntime::failSubscribe, 429, u"ml_RuntimeSupport"},
+      {"read language", &rt::ScriptedLanguageRuntime::failReadLanguage, 440, u"ml_RuntimeSupport"},
+      {"create source", &rt::ScriptedLanguageRuntime::failCreateSource, 429, u"MessageSource"},
+      {"refuse module", &rt::ScriptedLanguageRuntime::refuseModule, 440, u"MessageSource"},
+  };
+  struct Advice {
+    Long language;  // the thread's before; 0: no object of its own, none applied
+    const char16_t* before;
+    const char16_t* after;
+  };
+  const Advice english = {
+      2057, u"The language runtime the host installed refused the library (",
+      u"). Install one that accepts it with platform::install, or put the previous one back."};
+  const Advice hungarian = {
+      1038, u"A gazdaprogram által telepített nyelvi futtatókörnyezet elutasította a könyvtárat (",
+      u"). Telepítsen a platform::install hívással olyat, amely elfogadja, vagy tegye vissza az "
+      u"előzőt."};
+  const Advice advice[] = {
+      hungarian,
+      english,
+      {1066, u"M«i tr\u00ADêng ng«n ng÷ do ch\u00AD¬ng tr×nh cµi ®Æt ®· tõ chèi th\u00AD viÖn (",
+       u"). H·y dïng platform::install cµi ®Æt m«i tr\u00ADêng chÊp nhËn th\u00AD viÖn, hoÆc ®Æt "
+       u"l¹i m«i tr\u00ADêng tr\u00ADíc ®ã."},
+      {2074, u"Jezičko okruženje koje je program instalirao odbilo je biblioteku (",
+       u"). Instalirajte pomoću platform::install okruženje koje je prihvata ili vratite "
+       u"prethodno."},
+      {1048, u"Mediul de limbă instalat de aplicaţie a refuzat biblioteca (",
+       u"). Instalaţi cu platform::install unul care o acceptă sau puneţi la loc pe cel "
+       u"anterior."},
+      {100000, english.before, english.after},
+      {0, hungarian.before, hungarian.after},
+  };
+  for (const Fault& f : faults) {
+    for (const Advice& a : advice) {
+      SCOPED_TRACE(::testing::Message() << f.name << ", language " << a.language);
+      rt::onFreshThread([&] {
+        std::shared_ptr<clsMix> mix;
+        rt::Sandbox earlier;
+        if (a.language == 0) {
+          std::thread([&] { mix = clsMix::create(); }).join();
+        } else {
+          earlier.runtime().setCurrent(a.language, u"");
+          mix = clsMix::create();
+        }
+        rt::Sandbox sandbox;
+        const Long next = a.language == 1048 ? 2057 : 1048;
+        sandbox.runtime().setCurrent(next, u"");
+        sandbox.runtime().*f.flag = true;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          try {
+            mix->fValueErrorText(0, u"Y");
+            ADD_FAILURE() << "no error";
+          } catch (const Error& e) {
+            EXPECT_EQ(e.number(), f.number);
+            EXPECT_EQ(e.source(), f.source);
+            EXPECT_EQ(e.description(), a.before + defaultErrorText(f.number) + a.after);
+          }
+          EXPECT_EQ(frame::threadState().messageLanguage, a.language);
+          EXPECT_EQ(sandbox.runtime().liveSubscribers(), 0);
+        }
+        EXPECT_TRUE(sandbox.ui().boxes().empty());
+        sandbox.runtime().*f.flag = false;
+        mix->fValueErrorText(0, u"Y");
+        EXPECT_EQ(frame::currentMessageLanguage(), next);
+        EXPECT_EQ(sandbox.ui().boxes().size(), 1u);
+      });
+    }
+  }
+}
+
+// A host's own runtime may throw anything; what is not an Error becomes error 440
+// with the same advice around its text.
+TEST(LanguageFollowing, ARuntimesOwnExceptionIsTurnedIntoAnErrorWithAdvice) {
+  struct Refusing : LanguageRuntime {
+    std::unique_ptr<RuntimeSupport> subscribe(LanguageHandler /*handler*/) override {
+      throw std::runtime_error("no subscriptions here");
+    }
+    std::shared_ptr<MessageSource> createMessageSource() override {
+      return std::make_shared<EmbeddedMessageSource>();
+    }
+  };
+  rt::onFreshThread([] {
+    rt::Sandbox sandbox;
+    sandbox.runtime().setCurrent(2057, u"English");
+    auto mix = clsMix::create();
+    platform::install(std::shared_ptr<LanguageRuntime>(std::make_shared<Refusing>()));
+    try {
+      mix->fValueErrorText(0, u"Y");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), err::kAutomationError);
+      EXPECT_EQ(e.source(), u"LanguageRuntime");
+      EXPECT_EQ(e.description(),
+                u"The language runtime the host installed refused the library (no subscriptions "
+                u"here). Install one that accepts it with platform::install, or put the previous "
+                u"one back.");
+    }
+  });
+}
+
+// What a host's own handler may do inside a change, with the library's subscriber
+// (a clsMix's) and another host handler after it in the same round: every later
+// handler gets the latest language, a dropped subscription is never called again
+// (what its handler holds may be gone), a subscription made inside hears the next
+// change, and an exception passes out once the others have run. The in-process
+// runtime and the test double alike.
+TEST(LanguageFollowing, AHostsHandlerMayActInsideTheChange) {
+  enum Act {
+    kRaiseAgain,
+    kSubscribe,
+    kDropItself,
+    kDropTheNext,
+    kDropTheObject,
+    kReleaseTheRuntime,
+    kCallTheLibrary,
+    kThrow
+  };
+  struct Case {
+    const char* name;
+    Act act;
+    Long language;            // the thread's after the first change, 2057
+    std::vector<Long> later;  // what the last handler heard of both changes, 2057 and 1048
+    int firstCalls;           // how often the acting handler was called
+  };
+  const Case cases[] = {
+      {"change again", kRaiseAgain, 2074, {2074, 1048}, 3},
+      {"subscribe", kSubscribe, 2057, {2057, 1048}, 2},
+      {"drop its own subscription", kDropItself, 2057, {2057, 1048}, 1},
+      {"drop the next one's", kDropTheNext, 2057, {}, 2},
+      {"release the last clsMix", kDropTheObject, 1038, {2057, 1048}, 2},
+      {"release the runtime", kReleaseTheRuntime, 1066, {2057}, 1},
+      {"call the library", kCallTheLibrary, 2057, {2057, 1048}, 2},
+      {"throw", kThrow, 2057, {2057, 1048}, 2},
+  };
+  using Make = std::function<std::shared_ptr<InProcessLanguageRuntime>()>;
+  const std::pair<const char*, Make> runtimes[] = {
+      {"in-process", [] { return std::make_shared<InProcessLanguageRuntime>(); }},
+      {"scripted", [] { return std::make_shared<rt::ScriptedLanguageRuntime>(); }}};
+  for (const auto& [kind, make] : runtimes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << kind << ", " << c.name);
+      rt::onFreshThread([&] {
+        rt::Sandbox sandbox;
+        auto runtime = make();
+        const std::weak_ptr<InProcessLanguageRuntime> watch = runtime;
+        platform::install(std::shared_ptr<LanguageRuntime>(runtime));
+        std::unique_ptr<RuntimeSupport> first;
+        std::unique_ptr<RuntimeSupport> last;
+        std::unique_ptr<RuntimeSupport> inside;
+        std::vector<Long> lastHeard;
+        std::vector<Long> insideHeard;
+        auto lastsOwn = std::make_unique<std::vector<Long>>();  // freed with its subscription
+        std::shared_ptr<clsMix> mix;
+        String box;
+        int firstCalls = 0;
+        first = runtime->subscribe([&](Long /*id*/, const String& /*name*/) {
+          if (++firstCalls > 1) return;
+          switch (c.act) {
+            case kRaiseAgain:
+              runtime->setLanguage(2074, u"Serbian");
+              break;
+            case kSubscribe:
+              inside = runtime->subscribe(
+                  [&](Long id, const String& /*name*/) { insideHeard.push_back(id); });
+              break;
+            case kDropItself:
+              first.reset();
+              break;
+            case kDropTheNext:
+              last.reset();
+              lastsOwn.reset();
+              break;
+            case kDropTheObject:
+              mix.reset();
+              break;
+            case kReleaseTheRuntime:
+              platform::install(std::shared_ptr<LanguageRuntime>(
+                  std::make_shared<InProcessLanguageRuntime>(1066, u"Vietnamese")));
+              runtime.reset();
+              break;
+            case kCallTheLibrary:
+              mix->fValueErrorText(0, u"Y");
+              box = sandbox.ui().boxes().back().prompt;
+              break;
+            case kThrow:
+              throw std::runtime_error("the host's own");
+          }
+        });
+        mix = clsMix::create();
+        last = runtime->subscribe([&lastHeard, own = lastsOwn.get()](Long id, const String&) {
+          own->push_back(id);
+          lastHeard.push_back(id);
+        });
+
+        if (c.act == kThrow) {
+          EXPECT_THROW(runtime->setLanguage(2057, u"English"), std::runtime_error);
+        } else {
+          runtime->setLanguage(2057, u"English");
+        }
+        EXPECT_EQ(frame::currentMessageLanguage(), c.language);
+        if (runtime) runtime->setLanguage(1048, u"Romanian");
+        EXPECT_EQ(lastHeard, c.later);
+        EXPECT_EQ(firstCalls, c.firstCalls);
+        if (c.act == kSubscribe) {
+          EXPECT_EQ(insideHeard, std::vector<Long>{1048});
+        }
+        if (c.act == kCallTheLibrary) {
+          EXPECT_EQ(box, kFieldsEmptyEn);
+        }
+        if (c.act == kReleaseTheRuntime) {
+          EXPECT_TRUE(watch.expired());
+        }
+      });
+    }
+  }
 }
 
 TEST(MessageInitialisation, ModuleIsHandedToTheSourceOncePerThread) {

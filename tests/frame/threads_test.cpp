@@ -1,8 +1,9 @@
 // Two host threads never see each other's title, trace registry, language or
-// constants. The in-process runtime is the one meant for several threads.
+// constants. A change of the language reaches each thread on that thread.
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -208,6 +209,102 @@ TEST_F(Threads, AnObjectMadeOnOneThreadAnswersTheSameOnAnother) {
   EXPECT_EQ(seen.bearing, mix->fLi_angle(0, 0, -1, 0));
   EXPECT_NEAR(seen.bearing, 3.141592653589793, 1e-12);
   EXPECT_EQ(seen.title, u"") << "the calling thread's title, not the maker's";
+}
+
+// A change reaches the changing thread and another thread at each one's next call,
+// whether the objects were made before the runtime was installed, before the change
+// or after it, and whichever thread made them; a thread with no object of its own
+// calls the other thread's. The in-process runtime and the test double alike.
+TEST(RuntimeThreads, AChangeReachesBothThreadsAtTheirNextCall) {
+  enum When { kBeforeTheRuntime, kBeforeTheChange, kAfterTheChange };
+  struct Case {
+    const char* name;
+    When made;
+    bool changerHasOne;
+    bool otherHasOne;
+  };
+  const Case cases[] = {
+      {"both, before the runtime", kBeforeTheRuntime, true, true},
+      {"the changer's, before the runtime", kBeforeTheRuntime, true, false},
+      {"the other's, before the runtime", kBeforeTheRuntime, false, true},
+      {"both, before the change", kBeforeTheChange, true, true},
+      {"the changer's, before the change", kBeforeTheChange, true, false},
+      {"the other's, before the change", kBeforeTheChange, false, true},
+      {"both, after the change", kAfterTheChange, true, true},
+      {"the changer's, after the change", kAfterTheChange, true, false},
+      {"the other's, after the change", kAfterTheChange, false, true},
+  };
+  struct Runtime {
+    std::shared_ptr<LanguageRuntime> installed;
+    std::function<void(Long)> change;
+  };
+  const std::pair<const char*, std::function<Runtime()>> kinds[] = {
+      {"in-process",
+       [] {
+         auto r = std::make_shared<InProcessLanguageRuntime>();
+         return Runtime{r, [r](Long id) { r->setLanguage(id, u""); }};
+       }},
+      {"scripted",
+       [] {
+         auto r = std::make_shared<rt::ScriptedLanguageRuntime>();
+         return Runtime{r, [r](Long id) { r->raise(id, u""); }};
+       }},
+  };
+  const String english = u"Fields must be filled!";
+  const String romanian = u"Câmpul nu poate fi lăsat liber!";
+  for (const auto& [kind, makeRuntime] : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << kind << ", " << c.name);
+      rt::Sandbox sandbox;
+      Runtime runtime;
+      std::shared_ptr<clsMix> changerMix;
+      std::shared_ptr<clsMix> otherMix;
+      String changerSaw[2];
+      String otherSaw[2];
+      std::barrier step(2);
+      // Both threads take every step; in a step for one of them, only that one acts.
+      const auto run = [&](bool changer) {
+        std::shared_ptr<clsMix>& own = changer ? changerMix : otherMix;
+        const std::shared_ptr<clsMix>& theirs = changer ? otherMix : changerMix;
+        const bool hasOne = changer ? c.changerHasOne : c.otherHasOne;
+        const auto makeIf = [&](When when) {
+          if (hasOne && c.made == when) own = clsMix::create();
+        };
+        const auto box = [&] {
+          (own ? own : theirs)->fValueErrorText(0, u"Y");  // message 6
+          return sandbox.ui().boxes().back().prompt;
+        };
+        const auto by = [&](bool byChanger, const std::function<void()>& act) {
+          if (changer == byChanger) act();
+          step.arrive_and_wait();
+        };
+        makeIf(kBeforeTheRuntime);
+        step.arrive_and_wait();
+        by(true, [&] {
+          runtime = makeRuntime();
+          platform::install(runtime.installed);
+        });
+        makeIf(kBeforeTheChange);
+        step.arrive_and_wait();
+        by(true, [&] { runtime.change(2057); });
+        makeIf(kAfterTheChange);
+        step.arrive_and_wait();
+        by(true, [&] { changerSaw[0] = box(); });
+        by(false, [&] { otherSaw[0] = box(); });
+        by(true, [&] { runtime.change(1048); });
+        by(true, [&] { changerSaw[1] = box(); });
+        by(false, [&] { otherSaw[1] = box(); });
+      };
+      std::thread changer(run, true);
+      std::thread other(run, false);
+      changer.join();
+      other.join();
+      EXPECT_EQ(changerSaw[0], english);
+      EXPECT_EQ(otherSaw[0], english);
+      EXPECT_EQ(changerSaw[1], romanian);
+      EXPECT_EQ(otherSaw[1], romanian);
+    }
+  }
 }
 
 }  // namespace
