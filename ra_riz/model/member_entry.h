@@ -256,8 +256,11 @@ struct Members {
   /// @param result the result's type name; "" for none
   /// @param doc one line for hosts that list members
   /// @param call the adapter
-  /// @return the entry; a declaration that does not read stops the build
-  static consteval MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
+  /// @return the entry; a declaration that does not read stops the build (the tables
+  /// are constexpr). Not consteval: clang 14 turns a lambda converted to a function
+  /// pointer inside a consteval call into its call operator, which then runs with
+  /// its arguments shifted.
+  static constexpr MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
                                          const char16_t* params, const char16_t* result,
                                          const char16_t* doc,
                                          Variant (*call)(C& self, CallArgs& args)) {
@@ -281,9 +284,10 @@ struct Members {
   /// @param result the result's type name; "" for none
   /// @param doc one line for hosts that list members
   /// @param call the adapter
-  /// @return the entry; a declaration that does not fit Fn stops the build
+  /// @return the entry; a declaration that does not fit Fn stops the build (not
+  /// consteval, as above)
   template <auto Fn>
-  static consteval MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
+  static constexpr MemberEntry<C> custom(const char16_t* name, InvokeKind kind,
                                          const char16_t* params, const char16_t* result,
                                          const char16_t* doc,
                                          Variant (*call)(C& self, CallArgs& args)) {
