@@ -403,7 +403,7 @@ TEST(LanguageFollowing, AHostsHandlerMayActInsideTheChange) {
   for (const auto& [kind, make] : runtimes) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << kind << ", " << c.name);
-      rt::onFreshThread([&] {
+      rt::onFreshThread([&, &make = make] {
         rt::Sandbox sandbox;
         auto runtime = make();
         const std::weak_ptr<InProcessLanguageRuntime> watch = runtime;

@@ -252,7 +252,8 @@ TEST(RuntimeThreads, AChangeReachesBothThreadsAtTheirNextCall) {
   };
   const String english = u"Fields must be filled!";
   const String romanian = u"Câmpul nu poate fi lăsat liber!";
-  for (const auto& [kind, makeRuntime] : kinds) {
+  for (const auto& [kind, make] : kinds) {
+    const auto& makeRuntime = make;  // clang 14 lambdas cannot capture a binding
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << kind << ", " << c.name);
       rt::Sandbox sandbox;
